@@ -1,0 +1,10 @@
+// The data-file creator: makes every missing data file and DKWARD.cfg in the
+// current directory. Returns the exit code (a failed creation is a run-time
+// error, which unwinds as plat::ExitRequest).
+#pragma once
+
+namespace dkmake {
+
+int RunDkmake();
+
+}  // namespace dkmake

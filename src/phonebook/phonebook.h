@@ -1,0 +1,8 @@
+// The phone book.
+#pragma once
+
+namespace phonebook {
+
+void RunPhoneBook();
+
+}  // namespace phonebook

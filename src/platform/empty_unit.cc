@@ -1,0 +1,1 @@
+namespace plat { void EmptyUnitAnchor() {} }

@@ -1,0 +1,22 @@
+// Program execution with the DOS search rules.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+// Searches for `name` the DOS way and runs it with `tail`. Returns 0 after
+// the program has ended, 2 when it was not found (3 when the last directory
+// searched does not exist), 8 when it could not be started for lack of
+// memory, or another DOS error number.
+std::uint16_t RunProgram(const std::string& name, const std::string& tail);
+// The command interpreter with "/C line"; 98 when none can be named.
+std::uint16_t RunCommand(const std::string& line);
+// The command interpreter, interactive.
+std::uint16_t RunShell();
+
+// The file RunProgram would start, or empty with `result` set; exposed so the
+// search order can be checked without running anything.
+std::string FindProgram(const std::string& name, std::uint16_t& result);
+
+}  // namespace plat

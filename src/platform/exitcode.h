@@ -1,0 +1,36 @@
+// How a program ends. Exit runs the registered exit hook (graphics off) and
+// unwinds to main, which returns the code.
+#pragma once
+
+namespace plat {
+
+struct ExitRequest {
+  int code;
+};
+
+using ExitHook = void (*)();
+// Returns the hook that was registered before.
+ExitHook SetExitHook(ExitHook hook);
+void RunExitHook();
+
+[[noreturn]] void Exit(int code);
+
+// "Runtime error N at PLACE." on standard error, then Exit(N).
+[[noreturn]] void RuntimeError(int code, const char* place);
+
+// Error numbers of the run-time error report.
+enum : int {
+  kErrFileNotFound = 2,
+  kErrPathNotFound = 3,
+  kErrAccessDenied = 5,
+  kErrDiskRead = 100,
+  kErrDiskWrite = 101,
+  kErrFileNotAssigned = 102,
+  kErrFileNotOpen = 103,
+  kErrWriteProtected = 150,
+};
+
+// Maps a host errno to the error number above.
+int DosErrorFromErrno(int err);
+
+}  // namespace plat

@@ -1,0 +1,54 @@
+// Data files: names matched without regard to case in the current directory,
+// and fixed-size record channels that never leave a torn record.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+// The program-wide I/O status: the error number of the last failed unchecked
+// file operation, 0 when there was none.
+extern int ioStatus;
+// Returns ioStatus and sets it back to 0.
+int IoResult();
+
+// The existing file in the current directory whose name equals `name` without
+// regard to case; `name` itself when there is none (a new file gets the
+// spelling the program gives).
+std::string ResolveName(const std::string& name);
+
+// One channel on a file of fixed-size records.
+struct RecordChannel {
+  int fd = -1;
+  std::uint32_t recordSize = 0;
+  const char* place = "";  // named in the run-time error report
+};
+
+// Closes the channel if open, then opens the existing file for reading and
+// writing. A failed open leaves the channel closed and sets ioStatus; a
+// failed size query after a successful open is a run-time error.
+void ChannelOpen(RecordChannel& ch, const std::string& name);
+// File size / record size; 0 and ioStatus set when the channel is closed.
+std::uint32_t ChannelCount(RecordChannel& ch);
+// Reads record n into buf. False (buf untouched, ioStatus set) when the
+// channel is closed or n is at or past the end.
+bool ChannelRead(RecordChannel& ch, std::uint32_t n, std::uint8_t* buf);
+// Writes record n (n = count adds a record). Any failure is a run-time error;
+// the file keeps a whole number of records and every other record's bytes.
+void ChannelWrite(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf);
+// Adds a record at the end. A failure sets ioStatus and leaves the file as it was.
+void ChannelAppend(RecordChannel& ch, const std::uint8_t* buf);
+// Closing a closed channel sets ioStatus.
+void ChannelClose(RecordChannel& ch);
+
+// Whole-file helpers for text files.
+bool ReadWholeFile(const std::string& path, std::string& out, std::size_t limit);
+bool FileExists(const std::string& path);
+
+// The directory of the running program (where its sibling programs and its
+// copy of HELP.DAT live in the build tree); DKWARD_PROGRAM_DIR overrides it.
+std::string ProgramDir();
+// The directory of the installed data (HELP.DAT).
+std::string DataDir();
+
+}  // namespace plat

@@ -1,0 +1,224 @@
+#include "platform/headless.h"
+
+#include <deque>
+
+#include "platform/backend_impl.h"
+#include "platform/exitcode.h"
+
+namespace plat {
+
+namespace {
+
+struct Item {
+  enum Kind { kKey, kClick, kTime } kind;
+  BiosKey key;
+  std::uint16_t buttons;
+  int x, y;
+  TimeOfDay time;
+};
+
+class Headless final : public Backend {
+ public:
+  std::deque<Item> queue;
+  bool quit = false;
+  int dryReads = 0;
+  int dryLimit = 2000;
+  bool mousePresent = true;
+  bool mouseVisible = false;
+  std::uint16_t lastX = 0, lastY = 0;
+  std::int64_t baseMsOfDay = 10LL * 3600 * 1000;
+  std::int64_t elapsedMs = 0;
+  int year = 1994, month = 3, day = 9;
+  std::vector<headless::Tone> tones;
+  int soundHz = 0;
+  std::int64_t soundStart = 0;
+  int presents = 0;
+
+  void ApplyLeadingTimes() {
+    while (!queue.empty() && queue.front().kind == Item::kTime) {
+      const TimeOfDay& t = queue.front().time;
+      SetTimeOfDay(t);
+      queue.pop_front();
+    }
+  }
+
+  void SetTimeOfDay(const TimeOfDay& t) {
+    baseMsOfDay = ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.hundredth * 10 - elapsedMs;
+  }
+
+  BiosKey DryKey() {
+    quit = true;
+    if (++dryReads > dryLimit) throw ExitRequest{headless::kScriptDry};
+    return {27, 1};
+  }
+
+  bool KeyWaiting() override {
+    if (queue.empty()) {
+      quit = true;
+      return true;
+    }
+    return queue.front().kind == Item::kKey;
+  }
+
+  BiosKey ReadKey() override {
+    // A bare keyboard read passes over clicks and lets scripted time go by.
+    while (!queue.empty() && queue.front().kind != Item::kKey) {
+      if (queue.front().kind == Item::kTime) SetTimeOfDay(queue.front().time);
+      queue.pop_front();
+    }
+    if (queue.empty()) return DryKey();
+    BiosKey k = queue.front().key;
+    queue.pop_front();
+    return k;
+  }
+
+  bool MouseReset() override { return mousePresent; }
+  void MouseShow() override { mouseVisible = true; }
+  void MouseHide() override { mouseVisible = false; }
+
+  void MouseState(std::uint16_t& buttons, std::uint16_t& x, std::uint16_t& y) override {
+    buttons = 0;
+    if (mousePresent && !queue.empty() && queue.front().kind == Item::kClick) {
+      buttons = queue.front().buttons;
+      lastX = static_cast<std::uint16_t>(queue.front().x);
+      lastY = static_cast<std::uint16_t>(queue.front().y);
+      queue.pop_front();
+    }
+    x = lastX;
+    y = lastY;
+  }
+
+  void WaitInput(int) override {
+    ++presents;
+    if (!queue.empty() && queue.front().kind == Item::kTime) {
+      SetTimeOfDay(queue.front().time);
+      queue.pop_front();
+      return;
+    }
+    if (!queue.empty() && queue.front().kind == Item::kClick && !mousePresent) {
+      queue.pop_front();  // nobody can see a click without a mouse
+    }
+  }
+
+  void Delay(int ms) override {
+    ++presents;
+    if (ms > 0) elapsedMs += ms;
+  }
+
+  void Sound(int hz) override {
+    ++presents;
+    soundHz = hz;
+    soundStart = elapsedMs;
+  }
+
+  void NoSound() override {
+    if (soundHz != 0) tones.push_back({soundHz, soundStart, elapsedMs - soundStart});
+    soundHz = 0;
+  }
+
+  bool VideoOpen(const char*&) override { return true; }
+  void VideoClose() override {}
+  void Present() override { ++presents; }
+  bool QuitRequested() override { return quit; }
+
+  TimeOfDay HostTime() override {
+    std::int64_t ms = (baseMsOfDay + elapsedMs) % (24LL * 3600 * 1000);
+    if (ms < 0) ms += 24LL * 3600 * 1000;
+    TimeOfDay t;
+    t.hour = static_cast<int>(ms / 3600000);
+    t.minute = static_cast<int>(ms / 60000 % 60);
+    t.second = static_cast<int>(ms / 1000 % 60);
+    t.hundredth = static_cast<int>(ms / 10 % 100);
+    return t;
+  }
+
+  void HostDate(int& y, int& m, int& d) override {
+    y = year;
+    m = month;
+    d = day;
+  }
+
+  std::int64_t MonotonicMs() override { return elapsedMs; }
+};
+
+Headless& H() {
+  static Headless instance;
+  return instance;
+}
+
+}  // namespace
+
+Backend* HeadlessBackend() { return &H(); }
+
+namespace headless {
+
+void Reset() {
+  Headless& h = H();
+  h.queue.clear();
+  h.quit = false;
+  h.dryReads = 0;
+  h.dryLimit = 2000;
+  h.mousePresent = true;
+  h.mouseVisible = false;
+  h.lastX = h.lastY = 0;
+  h.elapsedMs = 0;
+  h.baseMsOfDay = 10LL * 3600 * 1000;
+  h.year = 1994;
+  h.month = 3;
+  h.day = 9;
+  h.tones.clear();
+  h.soundHz = 0;
+  h.presents = 0;
+  SetActiveBackend(&h);
+  SetDate(1994, 3, 9);  // no day offset
+}
+
+void PushKey(std::uint8_t ch, std::uint8_t scan) {
+  Item it{};
+  it.kind = Item::kKey;
+  it.key = {ch, scan};
+  H().queue.push_back(it);
+}
+
+void PushText(const std::string& text) {
+  for (unsigned char c : text) {
+    BiosKey k = KeyForChar(c);
+    PushKey(k.ch, k.scan);
+  }
+}
+
+void PushClick(std::uint16_t buttons, int x, int y) {
+  Item it{};
+  it.kind = Item::kClick;
+  it.buttons = buttons;
+  it.x = x;
+  it.y = y;
+  H().queue.push_back(it);
+}
+
+void PushTime(int hour, int minute, int second, int hundredth) {
+  Item it{};
+  it.kind = Item::kTime;
+  it.time = {hour, minute, second, hundredth};
+  H().queue.push_back(it);
+}
+
+void SetTime(int hour, int minute, int second, int hundredth) {
+  H().SetTimeOfDay({hour, minute, second, hundredth});
+}
+
+void SetHostDate(int year, int month, int day) {
+  H().year = year;
+  H().month = month;
+  H().day = day;
+}
+
+void SetMousePresent(bool present) { H().mousePresent = present; }
+std::size_t Pending() { return H().queue.size(); }
+const std::vector<Tone>& Tones() { return H().tones; }
+bool MouseVisible() { return H().mouseVisible; }
+int PresentCount() { return H().presents; }
+void SetDryLimit(int reads) { H().dryLimit = reads; }
+
+}  // namespace headless
+}  // namespace plat

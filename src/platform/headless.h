@@ -1,0 +1,45 @@
+// The headless back end: an in-memory screen, a scripted queue of keys and
+// clicks, a settable time of day and date, recorded tones.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat::headless {
+
+struct Tone {
+  int hz;
+  std::int64_t startMs;  // on the headless clock
+  std::int64_t lengthMs;
+};
+
+// Back to a fresh state: empty queue, mouse present, 1994-03-09 10:00:00.00,
+// no tones, no quit. Also makes the headless back end the active one.
+void Reset();
+
+void PushKey(std::uint8_t ch, std::uint8_t scan);
+// Each character as typed on a US keyboard (scan code of its key).
+void PushText(const std::string& text);
+// A click: the next mouse poll sees these buttons at (x, y), the one after
+// sees them released.
+void PushClick(std::uint16_t buttons, int x, int y);
+// Sets the time of day when the wait reaches it; the wait makes one pass.
+void PushTime(int hour, int minute, int second, int hundredth);
+
+void SetTime(int hour, int minute, int second, int hundredth);
+void SetHostDate(int year, int month, int day);
+void SetMousePresent(bool present);
+
+std::size_t Pending();
+const std::vector<Tone>& Tones();
+bool MouseVisible();
+// How many times the surface was shown (waits, delays, tones).
+int PresentCount();
+
+// When the script runs dry the window counts as closed: every later read
+// gives Esc. After this many of those reads the run is ended with
+// ExitRequest{kScriptDry}, so a test can never hang.
+constexpr int kScriptDry = 99;
+void SetDryLimit(int reads);
+
+}  // namespace plat::headless

@@ -1,0 +1,29 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/files.h"
+
+#ifndef DK_DATADIR
+#define DK_DATADIR "/usr/local/share/deskward"
+#endif
+
+namespace plat {
+
+std::string ProgramDir() {
+  if (const char* dir = std::getenv("DKWARD_PROGRAM_DIR"); dir != nullptr && *dir != '\0') return dir;
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  std::string path(buf, static_cast<std::size_t>(n));
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string DataDir() {
+  if (const char* dir = std::getenv("DKWARD_DATA_DIR"); dir != nullptr && *dir != '\0') return dir;
+  return DK_DATADIR;
+}
+
+}  // namespace plat

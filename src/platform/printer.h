@@ -1,0 +1,13 @@
+// LPT1: a command that takes each job on its standard input, a file, or a device.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+// The firmware status byte of printer port 1: 0x90 when ready.
+std::uint8_t PrinterStatus();
+// Sends one print job of CP437 text; false when it could not be delivered.
+bool PrintJob(const std::string& text);
+
+}  // namespace plat

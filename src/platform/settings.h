@@ -1,0 +1,21 @@
+// The platform layer's own settings (window, drives, LPT1, COM ports), kept in
+// $XDG_CONFIG_HOME/deskward/platform.conf with DKWARD_* environment overrides.
+#pragma once
+#include <string>
+
+namespace plat {
+
+struct PlatformSettings {
+  std::string aspect = "4:3";  // "4:3" or "square"
+  int scale = 0;               // 0: as large as fits
+  std::string lpt1 = "command:lp";  // command:CMD, file:PATH or device:PATH
+  std::string com[4] = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
+  std::string drives[26];      // host directory of each drive letter, empty: not ready
+};
+
+// Loaded once on first use.
+const PlatformSettings& Config();
+// Forget the loaded settings (tests change the environment between cases).
+void ReloadConfig();
+
+}  // namespace plat

@@ -1,0 +1,182 @@
+#include "shell/startup.h"
+
+#include "calendar/calendar.h"
+#include "notes/noterec.h"
+#include "notes/notesapp.h"
+#include "phonebook/phonebook.h"
+#include "planner/dailyrec.h"
+#include "planner/planner.h"
+#include "platform/exec.h"
+#include "platform/input.h"
+#include "reminders/reminders.h"
+#include "shell/mainscreen.h"
+#include "shell/password.h"
+#include "shell/programs.h"
+#include "shell/settings.h"
+#include "ui/calculator.h"
+#include "ui/console.h"
+#include "ui/draw.h"
+#include "ui/event.h"
+#include "ui/graph.h"
+#include "ui/help.h"
+#include "ui/widgets.h"
+
+namespace shell {
+
+std::string todayKey;
+std::uint8_t paletteStep = 0;
+
+namespace {
+
+using ui::EventState;
+using ui::LeftClickIn;
+
+bool Key(char lower) {
+  return EventState.key == static_cast<std::uint8_t>(lower) ||
+         EventState.key == static_cast<std::uint8_t>(lower - 'a' + 'A');
+}
+bool Ext(std::uint8_t scan) { return EventState.key == 0 && EventState.extKey == scan; }
+// A second-row region: no upper bound on y.
+bool ClickBelow(int x1, int x2, int y1) { return LeftClickIn(x1, y1, x2, 0xFFFF); }
+
+void TodaysPlanner() {
+  planner::OpenDailyFile("HDAILY.DAT");
+  planner::CountDailyRecords();
+  planner::CloseDailyFile();
+  planner::plannerFound = 0;
+  planner::plannerRecord = 0;
+  planner::FindTodayPlanner();
+  if (planner::plannerFound == 1) {
+    planner::RunDailyPlanner();
+    DrawMainScreen();
+    return;
+  }
+  ui::FillBox(155, 155, 510, 175, 0, 0, 1);
+  ui::FillBox(150, 150, 500, 165, 0, 7, 1);
+  ui::SetColor(0);
+  ui::OutTextXY(160, 155, "   NO DAILY PLANNER EXISTS FOR TODAY.");
+  ui::WaitEvent();
+  EventState.key = 0;
+  DrawMainScreen();
+}
+
+void ColourStep(int delta) {
+  Settings.backColour = static_cast<std::uint8_t>(Settings.backColour + delta);
+  DrawMainScreen();
+  ui::SetPalette(1, Settings.backColour);
+  ui::ConsoleGotoXY(1, 1);
+  ui::ConsoleWrite("C1=" + std::to_string(1) + " WINDOWBACK=" + std::to_string(Settings.backColour));
+}
+
+void SecondBar() {
+  EventState.key = 0;
+  DrawSecondBar();
+  plat::Delay(100);
+  ui::WaitEvent();
+  if (Ext(ui::kScanF1) || ClickBelow(81, 192, 16)) {
+    ui::RunCalculator();
+    EventState.key = 0;
+    DrawMainScreen();
+  }
+  if (Key('b') || ClickBelow(4, 72, 16)) RunBackup();
+  if (Key('u') || ClickBelow(201, 279, 16)) RunSibling("utility.exe", "");
+  if (Key('m') || ClickBelow(288, 339, 16)) RunSibling("menu", "");
+  if ((Key('s') || ClickBelow(448, 529, 16)) && Settings.printerOption == 1) RunSibling("chimer.exe", "");
+  if (Key('d') || ClickBelow(348, 439, 16)) RunShellPrompt();
+  EventState.key = 0;
+  DrawFirstBar();
+}
+
+}  // namespace
+
+void MainLoop() {
+  for (;;) {
+    ui::WaitEvent();
+    if (Key('d') || LeftClickIn(451, 0, 497, 37)) TodaysPlanner();
+    if (Key('p') || LeftClickIn(203, 0, 247, 37)) {
+      EventState.key = 0;
+      phonebook::RunPhoneBook();
+      DrawMainScreen();
+    }
+    if (Key('c') || LeftClickIn(126, 0, 195, 37)) {
+      if (notes::Heading(notes::noteRecord) == ui::todayText) {
+        ui::Beep();
+        ui::Beep();
+        ui::Beep();
+      }
+      calendar::RunCalendar();
+      DrawMainScreen();
+    }
+    if (Key('n') || LeftClickIn(81, 0, 118, 37)) {
+      notes::RunNotes();
+      DrawMainScreen();
+    }
+    if (Key('j') || LeftClickIn(381, 0, 442, 37)) RunSibling("ideabin.exe", "journal.inf 1 ");
+    if (Key('i') || LeftClickIn(4, 14, 72, 37)) RunSibling("ideabin.exe", "info.inf 4 ");
+    if (Key('t') || LeftClickIn(256, 0, 294, 37)) RunSibling("lists.exe", "TODO.LST");
+    if (Key('r') || LeftClickIn(303, 0, 373, 37)) {
+      reminders::RunReminders();
+      DrawMainScreen();
+    }
+    if (Key('h') || LeftClickIn(2, 0, 59, 12)) {
+      ui::ShowHelp(1);
+      ui::WaitEvent();
+      EventState.key = 0;
+      DrawMainScreen();
+    }
+    // The utilities key. The PC program also took a click in x 282-359 below
+    // y 16, a place with no button of its own over parts of Todo and Reminder;
+    // that click region is left out so a click there starts only its button.
+    if (Key('u')) RunSibling("utility.exe", "");
+    if (Ext(ui::kScanF1)) {
+      ui::RunCalculator();
+      EventState.key = 0;
+      DrawMainScreen();
+    }
+    if (Key('l') || LeftClickIn(509, 0, 567, 37)) RunSibling("voruvov.exe", "");
+    if (Ext(ui::kScanF10)) DrawMainScreen();
+    if (Ext(ui::kScanF9)) DrawMainScreen();
+    if (Ext(ui::kScanF5)) ColourStep(+1);
+    if (Ext(ui::kScanF6)) ColourStep(-1);
+    if (Ext(ui::kScanF7)) ++paletteStep;
+    if (Ext(ui::kScanF9)) {
+      ++paletteStep;
+      const std::uint8_t palette[4] = {paletteStep, 0, 16, 16};
+      ui::SetAllPalette(palette, 4);
+    }
+    if (EventState.key == 'x') RunMemoryReport();
+    if (Key('m') || ClickBelow(579, 633, 16)) SecondBar();
+    if (EventState.key == 27 || LeftClickIn(591, 0, 649, 14)) break;
+  }
+}
+
+int RunDkward() {
+  plat::RunProgram("Dkmake.exe", "");
+  paletteStep = 0;
+  ui::clockHeld = 0;
+  ui::InitGraphics();
+  ui::LoadHelp();
+  LoadSettings();
+  RefreshActivePattern();
+  ui::CloseGraphics();
+  plat::RunProgram("logo.exe", "");
+  LoadSettings();
+  RefreshActivePattern();
+  ui::InitGraphics();
+  if (!Settings.password.empty()) PasswordGate();
+  ui::DetectMouse();
+  if (Settings.mouseOff == 1) ui::mousePresent = 0;
+  calendar::LoadNoteKeys();
+  calendar::LoadPlannerKeys();
+  ui::ReadCurrentDate();
+  todayKey = ui::TodayString();
+  if (Settings.alertMode == 0 || Settings.alertMode == 3 || Settings.alertMode == 4) ReminderAlert();
+  if (Settings.alertMode == 1 || Settings.alertMode == 2 || Settings.alertMode == 4) AppointmentAlert();
+  NoteAlert();
+  DrawMainScreen();
+  MainLoop();
+  ui::CloseGraphics();
+  return 0;
+}
+
+}  // namespace shell

@@ -1,0 +1,44 @@
+// The shared input record, the two waits, the mouse and the title-bar clock.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace ui {
+
+struct EventRecord {
+  std::uint8_t key;            // character code; 255 no key; 0 see extKey
+  std::uint8_t extKey;         // scan code (see WaitEvent / WaitKey)
+  std::uint16_t mouseButtons;  // bit 0 left, 1 right, 2 middle; 0 after a key
+  std::uint16_t mouseX, mouseY;
+};
+
+extern EventRecord EventState;
+extern std::uint8_t mousePresent;
+extern std::uint8_t clockHeld;
+
+// Scan codes that callers test.
+enum : std::uint8_t {
+  kScanEsc = 1, kScanEnter = 28, kScanF1 = 59, kScanF5 = 63, kScanF6 = 64, kScanF7 = 65,
+  kScanF9 = 67, kScanF10 = 68, kScanHome = 71, kScanUp = 72, kScanPgUp = 73,
+  kScanLeft = 75, kScanRight = 77, kScanEnd = 79, kScanDown = 80, kScanPgDn = 81,
+  kScanInsert = 82, kScanDelete = 83, kScanAltA = 30, kScanAltD = 32,
+};
+
+void WaitEvent();
+void WaitKey();
+void DetectMouse();
+void ShowMouse();
+void HideMouse();
+void PollMouse();
+void TickClock(int x, int y, std::uint8_t hidden);
+void DrawClock(int x, int y, std::uint8_t hidden);
+std::string TwoDigits(int n);
+
+// A click of the left button alone inside the inclusive box.
+bool LeftClickIn(int x1, int y1, int x2, int y2);
+
+// How long WaitEvent may wait without an event before it redraws the clock
+// once (the forced redraw).
+constexpr int kForcedClockRedrawMs = 5000;
+
+}  // namespace ui

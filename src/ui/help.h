@@ -1,0 +1,17 @@
+// Help pages from HELP.DAT, pages separated by "$".
+#pragma once
+#include <cstdint>
+
+namespace ui {
+
+constexpr int kHelpCells = 9001;
+extern std::uint8_t helpText[kHelpCells];
+// The first cell of the page found last.
+extern int helpPageStart;
+
+void LoadHelp();
+void FindHelpPage(int n);
+void DrawHelpPage();
+void ShowHelp(std::uint8_t n);
+
+}  // namespace ui

@@ -1,0 +1,44 @@
+// Shared widgets: selection bar, line input, date banner, day key, printer check.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace ui {
+
+struct SelectionBarState {
+  int x, y, w, barColour, eraseColour, h, gap;
+};
+extern SelectionBarState SelectionBar;
+
+void BarInit(int x, int y, int w, int barColour, int eraseColour, int h, int gap);
+void BarDown();
+void BarUp();
+
+// The scratch text of up to 255 characters that LineInput leaves its result in.
+extern std::string lineText;
+extern std::uint8_t exitKey;
+extern std::uint8_t exitMove;
+
+void LineInput(int col, int y, int maxLen, const std::string& initial);
+
+// The current-date fields: the date last read by DrawDateBanner, the start-up
+// sequence or the calendar.
+struct CurrentDate {
+  int year, month, day, weekday;
+};
+extern CurrentDate currentDate;
+// Reads the system date into currentDate.
+void ReadCurrentDate();
+
+extern const char* const kWeekdayNames[7];
+extern const char* const kMonthNames[12];
+
+void DrawDateBanner(int x, int y);
+
+extern std::string todayText;
+std::string TodayString();
+
+extern std::uint8_t printerError;
+void CheckPrinter(std::uint8_t mode);
+
+}  // namespace ui

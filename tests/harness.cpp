@@ -1,0 +1,107 @@
+#include "harness.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/headless.h"
+#include "platform/input.h"
+#include "platform/surface.h"
+#include "shell/settings.h"
+#include "ui/draw.h"
+#include "ui/event.h"
+
+namespace fs = std::filesystem;
+
+namespace dktest {
+
+ScratchDir::ScratchDir() {
+  previous_ = fs::current_path().string();
+  std::string tmpl = (fs::temp_directory_path() / "dktest-XXXXXX").string();
+  char* made = mkdtemp(tmpl.data());
+  if (made == nullptr) std::abort();
+  path_ = made;
+  fs::current_path(path_);
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ec;
+  fs::current_path(previous_, ec);
+  // Undo read-only modes a test may have left so that the tree can go.
+  for (auto& entry : fs::recursive_directory_iterator(path_, ec))
+    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(path_, ec);
+}
+
+void ScratchDir::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(fs::path(path_) / name, std::ios::binary);
+  out << bytes;
+}
+
+std::string ScratchDir::Read(const std::string& name) const {
+  std::ifstream in(fs::path(path_) / name, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool ScratchDir::Exists(const std::string& name) const { return fs::exists(fs::path(path_) / name); }
+
+void DefaultSettings() {
+  shell::SettingsRecord& s = shell::Settings;
+  s = shell::SettingsRecord{};
+  s.serialPort = 1;
+  s.spareText1 = " ";
+  s.backPattern = 11;
+  s.backColour = 2;
+  s.backPen = 0;
+  s.panelFill = 7;
+  s.panelText = 0;
+  s.titleColour = 7;
+  s.barColour = 8;
+  s.alertMode = 4;
+  s.phoneKind = 1;
+  s.firstHour = 6;
+  s.printerOption = 1;
+  s.paletteTwo = 17;
+  shell::activePattern = 11;
+}
+
+void AppTest::SetUp() {
+  plat::headless::Reset();
+  ui::InitGraphics();
+  ui::EventState = ui::EventRecord{};
+  ui::mousePresent = 1;
+  ui::clockHeld = 0;
+  DefaultSettings();
+}
+
+void AppTest::TearDown() { ui::CloseGraphics(); }
+
+int Pixel(int x, int y) { return plat::screen.pixels[y][x]; }
+
+int CountPixels(int x1, int y1, int x2, int y2, int colour) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (plat::screen.pixels[y][x] == colour) ++n;
+  return n;
+}
+
+bool AnyPixel(int x1, int y1, int x2, int y2, int colour) {
+  return CountPixels(x1, y1, x2, y2, colour) > 0;
+}
+
+void Key(std::uint8_t ch, std::uint8_t scan) {
+  if (scan == 0) scan = plat::KeyForChar(ch).scan;
+  plat::headless::PushKey(ch, scan);
+}
+void Ext(std::uint8_t scan) { plat::headless::PushKey(0, scan); }
+void Type(const std::string& text) { plat::headless::PushText(text); }
+void Click(int x, int y, std::uint16_t buttons) { plat::headless::PushClick(buttons, x, y); }
+
+}  // namespace dktest
