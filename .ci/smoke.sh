@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Smoke test of the real window: runs dkward under Xvfb, presses keys, takes an
+# F12 screenshot and checks it, then ends the program with Esc.
+# Usage: .ci/smoke.sh BUILD_DIR     (needs xvfb, xdotool, python3)
+set -euo pipefail
+
+build=$(cd "${1:?usage: smoke.sh BUILD_DIR}" && pwd)
+display_num=${SMOKE_DISPLAY:-99}
+export DISPLAY=":$display_num"
+export SDL_AUDIODRIVER=dummy
+
+data=$(mktemp -d)
+export XDG_CONFIG_HOME="$data/.config"
+xvfb_pid=""
+app_pid=""
+
+cleanup() {
+  if [[ -n "$app_pid" ]] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null || true; fi
+  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$data"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "smoke: FAIL: $*" >&2
+  exit 1
+}
+
+# One Xvfb for this script, unless that display is already served.
+if ! xdotool getmouselocation >/dev/null 2>&1; then
+  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$data/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    xdotool getmouselocation >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
+fi
+
+# The PNG reader: size FILE, or pixel FILE X Y (prints "R G B"). Plain zlib, no
+# imaging library.
+png_tool() {
+  python3 - "$@" <<'PY'
+import struct, sys, zlib
+
+def load(path):
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        sys.exit("not a PNG")
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            w, h, depth, ctype = struct.unpack(">IIBB", body[:10])
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    if depth != 8 or ctype not in (2, 6):
+        sys.exit("unexpected PNG format")
+    bpp = 3 if ctype == 2 else 4
+    raw, stride, rows, prev = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp)
+    for y in range(h):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pr = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + pr) & 255
+        rows.append(line)
+        prev = line
+    return w, h, bpp, rows
+
+w, h, bpp, rows = load(sys.argv[2])
+if sys.argv[1] == "size":
+    print(w, h)
+else:
+    x, y = int(sys.argv[3]), int(sys.argv[4])
+    print(*rows[y][x * bpp:x * bpp + 3])
+PY
+}
+
+# ---------------------------------------------------------------------------
+# check_main_screen_pixels PNG: what the main screen must show. Extend this as
+# the main screen is drawn, for example:
+#   [[ "$(png_tool pixel "$1" 5 40)" != "0 0 0" ]] || fail "pixel (5,40) is black"
+check_main_screen_pixels() {
+  local png=$1
+  [[ "$(png_tool size "$png")" == "640 350" ]] || fail "screenshot is not 640x350"
+}
+# ---------------------------------------------------------------------------
+
+cd "$data"
+"$build/dkward" >"$data/dkward.out" 2>&1 &
+app_pid=$!
+
+wid=$(timeout 20 xdotool search --sync --name "Deskward Plus 1.6" | head -n 1) ||
+  fail "no window appeared"
+xdotool windowfocus "$wid" 2>/dev/null || true
+sleep 0.5
+
+xdotool key F10
+sleep 0.3
+xdotool key F12
+png=""
+for _ in $(seq 50); do
+  png=$(ls "$data"/dkward-*.png 2>/dev/null | head -n 1 || true)
+  [[ -n "$png" ]] && break
+  sleep 0.1
+done
+[[ -n "$png" ]] || fail "F12 saved no screenshot"
+sleep 0.2  # let the write finish
+check_main_screen_pixels "$png"
+
+xdotool key Escape
+rc=""
+for _ in $(seq 100); do
+  if ! kill -0 "$app_pid" 2>/dev/null; then
+    set +e
+    wait "$app_pid"
+    rc=$?
+    set -e
+    break
+  fi
+  sleep 0.1
+done
+[[ -n "$rc" ]] || fail "dkward did not end after Esc"
+app_pid=""
+if [[ "$rc" != 0 ]]; then
+  cat "$data/dkward.out" >&2
+  fail "dkward exit code $rc"
+fi
+echo "smoke: ok"
