@@ -21,6 +21,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Sanitizer builds: the desktop bus library keeps a buffer to the end.
+printf 'leak:libdbus-1.so\n' >"$data/lsan.supp"
+export LSAN_OPTIONS="suppressions=$data/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 fail() {
   echo "smoke: FAIL: $*" >&2
   exit 1

@@ -88,7 +88,6 @@ class Window final : public Backend {
   bool dirty = true;       // exposed, resized, or never shown
   std::int64_t lastPresentMs = 0;
   std::string error;
-  bool sdlStarted = false;
 
   // --- keyboard ----------------------------------------------------------
   std::deque<BiosKey> keys;
@@ -114,6 +113,7 @@ class Window final : public Backend {
 
   ~Window() override { Shutdown(); }
 
+  // At the end of the run: the tone's thread stops before this object goes.
   void Shutdown() {
     if (audio != 0) SDL_CloseAudioDevice(audio);
     audio = 0;
@@ -123,8 +123,8 @@ class Window final : public Backend {
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
-    if (sdlStarted) SDL_Quit();
-    sdlStarted = false;
+    // SDL itself is left to the end of the process: shutting it down unloads
+    // the display drivers, whose own allocations would then look leaked.
   }
 
   bool Square() const { return Config().aspect == "square"; }
@@ -135,7 +135,6 @@ class Window final : public Backend {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    sdlStarted = true;
     int w = kScreenWidth, h = LogicalHeight();
     InitialSize(w, h);
     window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
@@ -547,7 +546,6 @@ class Window final : public Backend {
         audioFailed = true;  // no sound device: the tone is silent
         return false;
       }
-      sdlStarted = true;
     }
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
