@@ -13,7 +13,8 @@ struct PlatformSettings {
   std::string drives[26];      // host directory of each drive letter, empty: not ready
 };
 
-// Loaded once on first use.
+// Loaded once on first use. Drive C is the current directory of that moment
+// unless the file or DKWARD_DRIVE_C says otherwise; other drives start unset.
 const PlatformSettings& Config();
 // Forget the loaded settings (tests change the environment between cases).
 void ReloadConfig();
