@@ -87,9 +87,7 @@ TEST_F(MainLoop, F5AndF6StepTheWorkAreaColour) {
   EXPECT_EQ(shell::Settings.backColour, 1);
   EXPECT_EQ(plat::screen.palette[1], 1);
   // The report is console text at cell (1,1): "C1=1 WINDOWBACK=1".
-  EXPECT_TRUE(dktest::AnyPixel(0, 0, 7, 13, 7));
-  EXPECT_TRUE(dktest::AnyPixel(16 * 8, 0, 16 * 8 + 7, 13, 7));   // the value's digit, column 17
-  EXPECT_FALSE(dktest::AnyPixel(17 * 8, 0, 17 * 8 + 7, 13, 7));  // nothing after it
+  EXPECT_TRUE(dktest::ConsoleShows(1, 1, "C1=1 WINDOWBACK=1"));
 
   Ext(ui::kScanF6);
   Ext(ui::kScanF6);
@@ -97,6 +95,7 @@ TEST_F(MainLoop, F5AndF6StepTheWorkAreaColour) {
   shell::MainLoop();
   EXPECT_EQ(shell::Settings.backColour, 255);
   EXPECT_EQ(plat::screen.palette[1], 63);  // EGA colour values keep their low 6 bits
+  EXPECT_TRUE(dktest::ConsoleShows(1, 1, "C1=1 WINDOWBACK=255"));
 }
 
 TEST_F(MainLoop, NoPlannerForTodayShowsTheMessageUntilTheNextEvent) {
