@@ -220,6 +220,18 @@ TEST_F(Records, SpellingsOfANameOpenOneFile) {
   EXPECT_FALSE(plat::FileExists("Hnote.dat"));
 }
 
+TEST_F(Records, WholeTextFilesAreReadUpToTheLimit) {
+  dir.Write("HELP.DAT", "page one$page two$");
+  std::string text = "old";
+  EXPECT_TRUE(plat::ReadWholeFile("help.dat", text, 1000));
+  EXPECT_EQ(text, "page one$page two$");
+  EXPECT_TRUE(plat::ReadWholeFile(dir.path() + "/HELP.DAT", text, 8));
+  EXPECT_EQ(text, "page one");
+  text = "kept";
+  EXPECT_FALSE(plat::ReadWholeFile("MISSING.TXT", text, 1000));
+  EXPECT_EQ(text, "kept");
+}
+
 TEST_F(Records, NewDailyFileHasTwoFreeRecordsAndGrowsByWrite) {
   dir.Write("HDAILY.DAT", FreeDailyBytes() + FreeDailyBytes());
   planner::OpenDailyFile("HDAILY.dat");
