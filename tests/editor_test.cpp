@@ -154,6 +154,30 @@ const std::vector<EditCase>& Cases() {
          EXPECT_EQ(Cells(1, 4), std::string("Xbc") + '\0');
          EXPECT_EQ(Cells(55, 2), std::string("Y") + '\0');
        }},
+      {"InsertTogglesBackOn", kNotes, [] { Put(1, "abc"); },
+       [] {
+         dktest::Ext(82);
+         dktest::Ext(82);
+         dktest::Type("X");
+       },
+       6, 2, [] { EXPECT_EQ(Cells(1, 5), std::string("Xabc") + '\0'); }},
+      {"EnterAfterJoinLeavesOverflowBehind", kNotes,
+       [] {
+         Put(1, "abc");
+         Put(55, Letters(54, 3));
+       },
+       [] {
+         dktest::Ext(80);
+         dktest::Key(8);
+         dktest::Type("X");  // pushes the line's last character
+         dktest::Key(13);
+       },
+       7, 1,
+       [] {
+         EXPECT_EQ(Cells(1, 54), "abcX" + Spaces(50));
+         EXPECT_EQ(Cells(55, 54), Letters(50, 3) + Spaces(4));
+         EXPECT_EQ(Cells(109, 54), Zeros(54));
+       }},
       {"JoinUnderEmptyLine", kNotes,
        [] {
          Put(55, "hello world");
