@@ -211,6 +211,20 @@ const std::vector<EditCase>& Cases() {
          EXPECT_TRUE(GlyphAt(8 + 4, 7));  // "third" moved up to row 7
          EXPECT_FALSE(GlyphAt(8 + 5, 7));
        }},
+      {"JoinKeepsTheLastCharacterOfAFullLineAbove", kNotes,
+       [] {
+         Put(1, Letters(54));
+         Put(55, "lower");
+       },
+       [] {
+         dktest::Ext(80);
+         dktest::Key(8);
+       },
+       7, 1,
+       [] {
+         EXPECT_EQ(Cells(1, 54), Letters(54));
+         EXPECT_EQ(Cells(55, 5), "lower");
+       }},
       {"DeleteAfterJoinPullsShadowIntoView", kNotes,
        [] {
          Put(1, "abc");

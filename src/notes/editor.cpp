@@ -199,6 +199,9 @@ void JoinWithLineAbove() {
   const int n = ed.lineLength;
   const int lower = LineStart();
   const int upper = lower - n;
+  // A line above that ends in a character has no room: joining would write
+  // the lower line over that last character and lose it, so nothing happens.
+  if (Cell(upper + n - 1) != kSpace && Cell(upper + n - 1) != 0) return;
   int b = 0;
   for (int i = upper + n - 2; i >= upper; --i) {
     const std::uint8_t ch = Cell(i);
