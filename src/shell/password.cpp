@@ -23,6 +23,9 @@ namespace {
 constexpr std::size_t kTypedCapacity = 254;
 constexpr char kHashPrefix[] = "$argon2id$";
 
+// More characters were typed than typedPassword holds: no password matches.
+bool typedOverflow = false;
+
 bool IsHashForm(const std::string& stored) { return stored.rfind(kHashPrefix, 0) == 0; }
 
 // Overwrites the whole buffer of `s` (size and spare capacity), then empties it.
@@ -69,6 +72,7 @@ void PasswordBox() {
 
 void ReadPassword() {
   Wipe(typedPassword);
+  typedOverflow = false;
   typedPassword.reserve(kTypedCapacity + 1);  // never reallocated while typing
   int x = 260;
   ui::EventState.key = 0;
@@ -83,8 +87,10 @@ void ReadPassword() {
     if (key == 13) break;
     ui::SetColor(0);
     ui::OutTextXY(x, 155, "*");
-    // Characters past the capacity get their star but are not kept.
+    // A character past the capacity gets its star but is not kept; the
+    // entry then matches no password.
     if (typedPassword.size() < kTypedCapacity) typedPassword.push_back(static_cast<char>(key));
+    else typedOverflow = true;
     x += 10;
   }
 }
@@ -93,7 +99,7 @@ void PasswordGate() {
   DrawMainScreen();
   PasswordBox();
   ReadPassword();
-  const bool match = PasswordMatches(Settings.password, typedPassword);
+  const bool match = !typedOverflow && PasswordMatches(Settings.password, typedPassword);
   Wipe(typedPassword);
   if (!match) plat::Exit(0);
 }
