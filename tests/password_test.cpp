@@ -160,12 +160,12 @@ class Passwd : public dktest::AppTest {};
 
 TEST_F(Passwd, SetsTheHashAndKeepsEveryOtherByte) {
   const std::string secret = "p\xc3\xa4ssw\xc3\xb6rd 42";  // as the terminal sends it (UTF-8)
-  dir.Write("DKWARD.cfg", kHead + "old" + kTail);
+  dir.Write("Dkward.Cfg", kHead + "old" + kTail);
   const ToolRun r = Tool({}, {secret, secret});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "Password set.\n");
 
-  const std::string text = dir.Read("DKWARD.cfg");
+  const std::string text = dir.Read("Dkward.Cfg");
   ASSERT_EQ(text.substr(0, kHead.size()), kHead);
   ASSERT_GT(text.size(), kHead.size() + kTail.size());
   EXPECT_EQ(text.substr(text.size() - kTail.size()), kTail);
@@ -177,7 +177,7 @@ TEST_F(Passwd, SetsTheHashAndKeepsEveryOtherByte) {
   // Nothing else in the directory, and the password in no file.
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"DKWARD.cfg"});
+  EXPECT_EQ(names, std::vector<std::string>{"Dkward.Cfg"});
   for (const std::string& probe : {secret, std::string("p\x84ssw\x94rd 42"), Stored("p\x84ssw\x94rd 42")})
     EXPECT_EQ(text.find(probe), std::string::npos);
 

@@ -78,6 +78,16 @@ TEST_F(Config, DefaultFileWithEveryLineEnd) {
   }
 }
 
+TEST_F(Config, NameInAnyLetterCase) {
+  std::vector<std::string> lines = kDefaultLines;
+  lines[0] = "3";
+  dir.Write("dkward.CFG", Join(lines, "\r\n"));
+  Sentinels();
+  shell::LoadSettings();
+  EXPECT_EQ(Settings.serialPort, 3);
+  EXPECT_EQ(Settings.paletteTwo, 17);
+}
+
 TEST_F(Config, NumbersKeepTheLowBitsOfTheirField) {
   struct Case {
     int line;  // 1-based

@@ -25,10 +25,9 @@ std::string FindEntryAnyCase(const std::string& name) {
   DIR* dir = ::opendir(".");
   if (dir == nullptr) return found;
   while (const dirent* e = ::readdir(dir)) {
-    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+    // Several spellings of one name: the same one every time.
+    if (::strcasecmp(e->d_name, name.c_str()) == 0 && (found.empty() || std::strcmp(e->d_name, found.c_str()) < 0))
       found = e->d_name;
-      break;
-    }
   }
   ::closedir(dir);
   return found;

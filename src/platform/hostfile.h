@@ -7,7 +7,8 @@
 namespace plat {
 
 // The spelling of the entry of the current directory whose name equals `name`
-// without regard to case (the exact spelling first); "" when there is none.
+// without regard to case (the exact spelling first, else the smallest in byte
+// order, as plat::ResolveName chooses); "" when there is none.
 // Any kind of entry counts, whether or not it can be opened.
 std::string FindEntryAnyCase(const std::string& name);
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/files.h"
 #include "platform/hostfile.h"
 #include "platform/surface.h"
 #include "shell/settings.h"
@@ -165,8 +166,9 @@ int RunPasswdTool(int argc, const char* const* args, SecretReader reader) {
     clear = true;
   }
 
-  const std::string name = plat::FindEntryAnyCase(kConfigFile);
-  if (name.empty()) return Fail("there is no DKWARD.cfg in this directory (run dkmake first)");
+  // The same file the program reads.
+  const std::string name = plat::ResolveName(kConfigFile);
+  if (plat::FindEntryAnyCase(name).empty()) return Fail("there is no DKWARD.cfg in this directory (run dkmake first)");
   std::string text;
   if (!ReadConfig(name, text)) return Fail("DKWARD.cfg cannot be read");
   std::string probe;
