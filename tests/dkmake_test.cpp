@@ -1,3 +1,6 @@
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -133,6 +136,31 @@ TEST_F(Dkmake, AFileThatCannotBeMadeEndsTheRun) {
   EXPECT_EQ(code, 2);
   EXPECT_EQ(report, "Runtime error 2 at Hnote.dat.\n");
   EXPECT_EQ(shown, "");  // step 1 has no message, and the later steps never ran
+}
+
+TEST_F(Dkmake, AFileThatCannotBeWrittenWholeIsRemoved) {
+  // Files may grow to 2000 bytes only: HFACTS.DAT (25312) cannot be written.
+  rlimit before;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 2000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto previous = signal(SIGXFSZ, SIG_IGN);
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  const int code = dktest::ExitCodeOf([] { dkmake::RunDkmake(); });
+  testing::internal::GetCapturedStdout();
+  const std::string report = testing::internal::GetCapturedStderr();
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, previous);
+  EXPECT_EQ(code, 101);
+  EXPECT_EQ(report, "Runtime error 101 at HFACTS.DAT.\n");
+  EXPECT_EQ(dir.Read("Hnote.dat"), std::string(1582, '\0'));
+  EXPECT_FALSE(dir.Exists("HFACTS.DAT"));  // no short file that a later run would keep
+  EXPECT_FALSE(dir.Exists("DKWARD.cfg"));
+  int result = -1;
+  RunCaptured(result);  // the next run makes it whole
+  EXPECT_EQ(dir.Read("HFACTS.DAT").size(), 25312u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sodium.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -240,6 +242,29 @@ TEST_F(Passwd, RefusalsChangeNothing) {
   dir.Write("DKWARD.cfg", "1\r\n0");  // no third line to set
   EXPECT_EQ(Tool({"--clear"}, {}).code, 1);
   EXPECT_EQ(dir.Read("DKWARD.cfg"), "1\r\n0");
+}
+
+TEST_F(Passwd, AFailedWriteKeepsTheOldFile) {
+  const std::string original = kHead + "keep" + kTail;
+  dir.Write("DKWARD.cfg", original);
+  rlimit before;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = original.size() + 20;  // too small for the hash
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto previous = signal(SIGXFSZ, SIG_IGN);
+  const ToolRun r = Tool({}, {"alpha", "alpha"});
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, previous);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("DOS error 101"), std::string::npos) << r.err;
+  EXPECT_EQ(dir.Read("DKWARD.cfg"), original);
+  std::size_t entries = 0;
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1u);  // the new file is gone again
 }
 
 TEST_F(Passwd, LineThreeAndKeyCodes) {

@@ -2,6 +2,7 @@
 #include "shell/settings.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/files.h"
 
