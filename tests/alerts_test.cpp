@@ -62,7 +62,10 @@ bool ThreeBeeps() {
 }
 
 // Panel text (colour 0 on the grey panel) in row r, column c of the body.
-bool BodyInk(int r, int c) { return AnyPixel(72 + 9 * c, 72 + 12 * r, 79 + 9 * c, 79 + 12 * r, 0); }
+bool BodyInk(int r, int c) {
+  const int x = 72 + 9 * c, y = 72 + 12 * r;
+  return AnyPixel(x, y, x + 7, y + 7, 0) && AnyPixel(x, y, x + 7, y + 7, 7);
+}
 
 TEST_F(Alerts, ReminderHeadingDates) {
   struct Case {

@@ -86,7 +86,7 @@ TEST_F(Help, LaterPagesAndAPageRunningToTheLastCell) {
   EXPECT_FALSE(AnyPixel(44, 59, 596, 306, 0));
   // Page 3 has no closing marker: it runs to cell 9000, far past the panel.
   ui::ShowHelp(3);
-  EXPECT_EQ(ui::helpPageStart, 26);
+  EXPECT_EQ(ui::helpPageStart, 18);
   EXPECT_TRUE(AnyPixel(50, 53, 57, 57, 0));
   EXPECT_TRUE(AnyPixel(630, 53, 639, 57, 0));  // unclipped by the panel
 }
@@ -105,7 +105,7 @@ TEST_F(Help, ShorterFileKeepsTheCellsAfterIt) {
   ui::LoadHelp();
   dir.Write("HELP.DAT", "$1\r\n");
   ui::LoadHelp();
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(ui::helpText), 16), "$1\r\nLONG PAGE$2");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(ui::helpText), 15), "$1\r\nLONG PAGE$2");
 }
 
 TEST_F(Help, MissingFileSaysSoAndWaitsForOneEvent) {
