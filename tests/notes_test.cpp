@@ -37,7 +37,10 @@ class Notes : public dktest::AppTest {
 
 // Ink of the panel text (colour 0 on the grey panel) in the 8x8 cell of
 // row r, column c of the note.
-bool CellInk(int r, int c) { return AnyPixel(72 + 9 * c, 72 + 12 * r, 79 + 9 * c, 79 + 12 * r, 0); }
+bool CellInk(int r, int c) {
+  const int x = 72 + 9 * c, y = 72 + 12 * r;
+  return AnyPixel(x, y, x + 7, y + 7, 0) && AnyPixel(x, y, x + 7, y + 7, 7);
+}
 
 TEST_F(Notes, ShowNoteDrawsTheGridAndSkipsCodeSix) {
   shell::Settings.panelText = 15;
@@ -142,6 +145,19 @@ TEST_F(Notes, ScreenAndExitByTheEscCorner) {
   EXPECT_EQ(dktest::Pixel(592, 200), 0);       // shadow
   EXPECT_EQ(dktest::Pixel(55, 28), 7);         // Help button face
   EXPECT_EQ(dktest::Pixel(265, 25), 8);        // no Print button: bar colour
+  EXPECT_TRUE(CellInk(0, 0));
+}
+
+TEST_F(Notes, PrintChecksThePrinterAndRedrawsAfterItsMessage) {
+  shell::Settings.printerOption = 0;  // the key works without the button
+  dir.Write("Hnote.dat", NoteBytes("", {{1, 'A'}}));
+  dktest::Key('p');
+  dktest::Key('k');  // answers the printer message when there is one
+  dktest::Key(27);
+  dktest::Key('z');
+  notes::RunNotes();
+  EXPECT_EQ(plat::headless::Pending(), 1u);
+  EXPECT_FALSE(AnyPixel(100, 100, 550, 150, 4));  // no message box left
   EXPECT_TRUE(CellInk(0, 0));
 }
 
