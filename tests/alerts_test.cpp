@@ -121,8 +121,10 @@ TEST_F(Alerts, ReminderShowsTheLowestMatchingSlot) {
 }
 
 TEST_F(Alerts, ReminderWithoutItsFileShowsNothing) {
-  // A heading left in the record by another file must not count as a reminder.
-  notes::SetHeading(notes::noteRecord, "3/09/94");
+  // A day key left in the record by the calendar's file must not count as a
+  // reminder: read as one, "3/19/94" is 19 March.
+  ui::currentDate.day = 19;
+  notes::SetHeading(notes::noteRecord, "3/19/94");
   dktest::Key('k');
   shell::ReminderAlert();
   EXPECT_TRUE(plat::headless::Tones().empty());
