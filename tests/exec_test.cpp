@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "envguard.h"
 #include "harness.h"
 #include "platform/clock.h"
 #include "platform/exec.h"
@@ -19,31 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sets environment variables for one test and puts the old values back.
-class EnvGuard {
- public:
-  void Set(const std::string& name, const std::optional<std::string>& value) {
-    if (saved_.find(name) == saved_.end()) {
-      const char* old = std::getenv(name.c_str());
-      saved_[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value)
-      setenv(name.c_str(), value->c_str(), 1);
-    else
-      unsetenv(name.c_str());
-  }
-  ~EnvGuard() {
-    for (const auto& [name, value] : saved_) {
-      if (value)
-        setenv(name.c_str(), value->c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
+using dktest::EnvGuard;
 
 std::vector<std::string> said;
 void Record(const std::string& line) { said.push_back(line); }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "envguard.h"
 #include "harness.h"
 #include "platform/settings.h"
 
@@ -12,30 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class EnvGuard {
- public:
-  void Set(const std::string& name, const std::optional<std::string>& value) {
-    if (saved_.find(name) == saved_.end()) {
-      const char* old = std::getenv(name.c_str());
-      saved_[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value)
-      setenv(name.c_str(), value->c_str(), 1);
-    else
-      unsetenv(name.c_str());
-  }
-  ~EnvGuard() {
-    for (const auto& [name, value] : saved_) {
-      if (value)
-        setenv(name.c_str(), value->c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
+using dktest::EnvGuard;
 
 class PlatformSettingsTest : public ::testing::Test {
  protected:
