@@ -96,6 +96,17 @@ bool AnyPixel(int x1, int y1, int x2, int y2, int colour) {
   return CountPixels(x1, y1, x2, y2, colour) > 0;
 }
 
+bool ConsoleShows(int col, int row, const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int x0 = (col - 1 + static_cast<int>(i)) * 8, y0 = (row - 1) * 14;
+    const std::uint8_t* glyph = plat::kFont14[static_cast<unsigned char>(text[i])];
+    for (int r = 0; r < 14; ++r)
+      for (int c = 0; c < 8; ++c)
+        if (plat::screen.pixels[y0 + r][x0 + c] != ((glyph[r] & (0x80 >> c)) ? 7 : 0)) return false;
+  }
+  return true;
+}
+
 void Key(std::uint8_t ch, std::uint8_t scan) {
   if (scan == 0) scan = plat::KeyForChar(ch).scan;
   plat::headless::PushKey(ch, scan);

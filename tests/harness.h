@@ -39,6 +39,9 @@ int Pixel(int x, int y);
 bool AnyPixel(int x1, int y1, int x2, int y2, int colour);
 // Number of pixels of that colour in the box.
 int CountPixels(int x1, int y1, int x2, int y2, int colour);
+// True when console cell (col, row) shows the text's characters from there on,
+// colour 7 on 0, exactly as the 8x14 glyphs draw them.
+bool ConsoleShows(int col, int row, const std::string& text);
 // Sets Settings to the values of the default configuration file.
 void DefaultSettings();
 // Keys for scripts.

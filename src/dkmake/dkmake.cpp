@@ -1,6 +1,102 @@
-// Placeholder until the data-file creator lands.
+// The data-file creator. Each file is checked by name only (any letter case,
+// any kind of entry, whether or not it can be opened) and is made only when
+// nothing of that name exists; an existing file is never opened for writing.
 #include "dkmake/dkmake.h"
 
+#include <cstdio>
+#include <string>
+
+#include "platform/exitcode.h"
+#include "platform/hostfile.h"
+
 namespace dkmake {
-int RunDkmake() { return 0; }
+
+namespace {
+
+constexpr std::size_t kNoteRecordSize = 1582;
+constexpr std::size_t kPhoneRecordSize = 1196;
+constexpr std::size_t kDailyRecordSize = 1458;
+
+// What one step writes into a new file.
+enum class Content { kNotes, kPhone, kDaily, kConfig };
+
+struct Step {
+  const char* name;
+  Content content;
+  int records;
+  const char* message;  // nullptr: none
+};
+
+constexpr const char* kDatabase = " CREATING DATABASE ";
+constexpr const char* kDatabases = " CREATING DATABASES ";
+
+constexpr Step kSteps[] = {
+    {"Hnote.dat", Content::kNotes, 1, nullptr},
+    {"HFACTS.DAT", Content::kNotes, 16, kDatabases},
+    {"DKWARD.cfg", Content::kConfig, 0, nullptr},
+    {"HBPHONE.dat", Content::kPhone, 1, kDatabase},
+    {"JOURNAL.inf", Content::kNotes, 2, nullptr},
+    {"INFO.inf", Content::kNotes, 2, nullptr},
+    {"HPHNOTE.DAT", Content::kNotes, 1, kDatabase},
+    {"HAPPOINT.dat", Content::kNotes, 2, nullptr},
+    {"HREMIND.DAT", Content::kNotes, 16, kDatabases},
+    {"HDAILY.dat", Content::kDaily, 2, nullptr},
+    {"TODO.LST", Content::kNotes, 16, kDatabases},
+};
+
+// The default configuration, one value a line.
+constexpr const char* kConfigLines[19] = {
+    "1", "0", "", " ", "0", "", "11", "2", "0", "7", "0", "7", "8", "0", "4", "1", "6", "1", "17",
+};
+
+std::string InitialContent(const Step& step) {
+  std::string bytes;
+  switch (step.content) {
+    case Content::kNotes:
+      // Empty heading (length 0) and every body cell 0.
+      bytes.assign(kNoteRecordSize * static_cast<std::size_t>(step.records), '\0');
+      break;
+    case Content::kPhone:
+      // Sixteen empty strings.
+      bytes.assign(kPhoneRecordSize * static_cast<std::size_t>(step.records), '\0');
+      break;
+    case Content::kDaily:
+      // A free day: the key "XXX", seventeen empty hour rows.
+      for (int i = 0; i < step.records; ++i) {
+        std::string record(kDailyRecordSize, '\0');
+        record[0] = 3;
+        record[1] = record[2] = record[3] = 'X';
+        bytes += record;
+      }
+      break;
+    case Content::kConfig:
+      for (const char* line : kConfigLines) {
+        bytes += line;
+        bytes += "\r\n";
+      }
+      break;
+  }
+  return bytes;
+}
+
+// The progress line: column 30 of row 10, no line end.
+void ShowMessage(const char* message) {
+  std::fputs("\x1b[10;30H", stdout);
+  std::fputs(message, stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int RunDkmake() {
+  for (const Step& step : kSteps) {
+    if (!plat::FindEntryAnyCase(step.name).empty()) continue;
+    if (step.message != nullptr) ShowMessage(step.message);
+    const int result = plat::CreateNewFile(step.name, InitialContent(step));
+    if (result == plat::kCreateExists) continue;  // made meanwhile by someone else
+    if (result != 0) plat::RuntimeError(result, step.name);
+  }
+  return 0;
+}
+
 }  // namespace dkmake

@@ -1,7 +1,424 @@
-// Placeholder until the editor lands.
+// The note editor: a fixed grid of lines laid over the body cells of the
+// current note record. There are no line ends; every command moves characters
+// between cells. Characters pushed off the end of a line by insert-mode typing
+// wait on the overflow stack, and the part of a line joined by Backspace that
+// did not fit waits in the shadow, until deletions make room for them.
 #include "notes/editor.h"
 
+#include <cstdint>
+#include <string>
+
+#include "notes/noterec.h"
+#include "shell/settings.h"
+#include "ui/draw.h"
+#include "ui/event.h"
+#include "ui/graph.h"
+
 namespace notes {
-void NoteEditor(int, int, int, int, int) {}
-void DrawNoteBody(int, int, int, int) {}
+
+namespace {
+
+constexpr int kFirstCell = 1;  // cell 0 is never shown or touched
+constexpr int kLastCell = kBodyCells - 1;
+constexpr int kLastCursorRow = 23;
+constexpr int kOverflowCapacity = 254;
+constexpr std::uint8_t kSpace = 32;
+
+// The state of one editing call.
+struct EditState {
+  int left, top, width, height;
+  int lineLength;  // N
+  int lastRow;     // the lowest screen row the cursor reaches
+  int x, y, col, pos;
+  bool insertMode;
+  std::uint8_t overflow[kOverflowCapacity];
+  int overflowCount;
+  std::string shadow;
+  bool joined;
+};
+
+EditState ed{};
+EditorCursor lastCursor{};
+
+// Body access, clipped to cells 1-1500: reads outside give an empty cell,
+// writes outside are dropped.
+std::uint8_t Cell(int i) {
+  if (i < kFirstCell || i > kLastCell) return 0;
+  return noteRecord.body[i];
+}
+void SetCell(int i, std::uint8_t ch) {
+  if (i < kFirstCell || i > kLastCell) return;
+  noteRecord.body[i] = ch;
+}
+
+void EraseCellBox(int x, int y) {
+  ui::FillBox(9 * x, 12 * y, 9 * x + 8, 12 * y + 9, shell::Settings.panelText,
+              shell::Settings.panelFill, ui::kSolidFill);
+}
+
+void DrawCharAt(int x, int y, std::uint8_t ch) {
+  ui::SetColor(shell::Settings.panelText);
+  const char text[1] = {static_cast<char>(ch)};
+  ui::OutTextXY(9 * x, 12 * y, std::string_view(text, 1));
+}
+
+void DrawCell(int x, int y, std::uint8_t ch) {
+  EraseCellBox(x, y);
+  DrawCharAt(x, y, ch);
+}
+
+void MarkLine() { ui::Line(9 * ed.x, 12 * ed.y + 8, 9 * ed.x + 9, 12 * ed.y + 8); }
+void DrawMark() {
+  ui::SetColor(shell::Settings.panelText);
+  MarkLine();
+}
+void EraseMark() {
+  ui::SetColor(shell::Settings.panelFill);
+  MarkLine();
+}
+
+int LineStart() { return (ed.y - ed.top) * ed.lineLength + 1; }
+int LineEnd() { return LineStart() + ed.lineLength - 1; }
+
+// Cursor placement keeps x, y, col and pos together.
+void PlaceCursor(int y, int col) {
+  ed.y = y;
+  ed.col = col;
+  ed.x = ed.left + col - 1;
+  ed.pos = (y - ed.top) * ed.lineLength + col;
+}
+
+void PushOverflow(std::uint8_t ch) {
+  if (ed.overflowCount < kOverflowCapacity) ed.overflow[ed.overflowCount++] = ch;
+}
+std::uint8_t PopOverflow() { return ed.overflow[--ed.overflowCount]; }
+
+void DrawEditIndicator() {
+  ui::DrawButton(500, 17, 540, 30, 1, 7, "    ");
+  ui::SetColor(1);
+  ui::OutTextXY(505, 20, "EDIT");
+}
+void DrawInsIndicator() {
+  ui::DrawButton(560, 17, 600, 30, 1, 7, "    ");
+  ui::SetColor(1);
+  ui::OutTextXY(565, 20, "INS");
+}
+void BarBox(int x1, int y1, int x2, int y2) {
+  ui::FillBox(x1, y1, x2, y2, 0, shell::Settings.barColour, ui::kSolidFill);
+}
+
+void FullRedraw() {
+  DrawNoteBody(ed.left, ed.top, ed.width, ed.height);
+  DrawMark();
+}
+
+// Redraws every cell from the cursor to the end of its line, code 6 included.
+void RedrawFromCursor() {
+  const int start = LineStart();
+  for (int c = ed.col; c <= ed.lineLength; ++c) DrawCell(ed.left + c - 1, ed.y, Cell(start + c - 1));
+  DrawMark();
+}
+
+// N times: the cells from `first` to cell 1499 move one cell toward the end
+// (what cell 1500 held is lost) and `first` becomes a space.
+void OpenLineAt(int first) {
+  for (int n = 0; n < ed.lineLength; ++n) {
+    for (int i = kLastCell - 1; i >= first; --i) SetCell(i + 1, Cell(i));
+    SetCell(first, kSpace);
+  }
+}
+
+// N times: the cells from `first` to cell 1499 take the next cell's character
+// and cell 1500 becomes a space.
+void DeleteLineAt(int first) {
+  for (int n = 0; n < ed.lineLength; ++n) {
+    for (int i = first; i <= kLastCell - 1; ++i) SetCell(i, Cell(i + 1));
+    SetCell(kLastCell, kSpace);
+  }
+}
+
+// The cells from the cursor to the line's end take the shadow, its first
+// character at the cursor; cells past its end become spaces.
+void RewriteFromShadow() {
+  const int last = LineEnd();
+  for (int i = ed.pos, k = 0; i <= last; ++i, ++k)
+    SetCell(i, k < static_cast<int>(ed.shadow.size()) ? static_cast<std::uint8_t>(ed.shadow[k]) : kSpace);
+}
+
+// The cells from the cursor to last - 1 take the next cell's character; the
+// last cell gets the top of the overflow, else a space.
+void PullLineLeft() {
+  const int last = LineEnd();
+  for (int i = ed.pos; i <= last - 1; ++i) SetCell(i, Cell(i + 1));
+  SetCell(last, ed.overflowCount > 0 ? PopOverflow() : kSpace);
+}
+
+void ClearCarry() {
+  ed.overflowCount = 0;
+  ed.shadow.clear();
+  ed.joined = false;
+}
+
+void ToggleInsert() {
+  ed.insertMode = !ed.insertMode;
+  if (!ed.insertMode) {
+    BarBox(558, 15, 608, 34);
+  } else {
+    DrawInsIndicator();
+    ui::SetColor(0);
+  }
+}
+
+void DeleteUnderCursor() {
+  if (ed.col == ed.lineLength) {
+    if (ed.overflowCount == 0) {
+      SetCell(ed.pos, kSpace);
+      DrawCell(ed.x, ed.y, Cell(ed.pos));
+      DrawMark();
+    }
+    return;
+  }
+  EraseMark();
+  PullLineLeft();
+  if (!ed.shadow.empty()) {
+    ed.shadow.erase(0, 1);
+    RewriteFromShadow();
+  }
+  RedrawFromCursor();
+}
+
+void DeleteLeftOfCursor() {
+  EraseMark();
+  PlaceCursor(ed.y, ed.col - 1);
+  PullLineLeft();
+  if (!ed.shadow.empty()) RewriteFromShadow();
+  RedrawFromCursor();
+}
+
+void JoinWithLineAbove() {
+  const int n = ed.lineLength;
+  const int lower = LineStart();
+  const int upper = lower - n;
+  // A line above that ends in a character has no room: joining would write
+  // the lower line over that last character and lose it, so nothing happens.
+  if (Cell(upper + n - 1) != kSpace && Cell(upper + n - 1) != 0) return;
+  int b = 0;
+  for (int i = upper + n - 2; i >= upper; --i) {
+    const std::uint8_t ch = Cell(i);
+    if (ch != kSpace && ch != 0) break;
+    ++b;
+  }
+  ed.shadow.clear();
+  for (int i = 0; i < n; ++i) ed.shadow.push_back(static_cast<char>(Cell(lower + i)));
+  for (int i = 0; i < n; ++i) SetCell(lower + i, kSpace);
+  DeleteLineAt(lower);
+  PlaceCursor(ed.y - 1, n - b);
+  FullRedraw();
+  for (int k = 0; k <= b; ++k) {
+    SetCell(ed.pos + k, static_cast<std::uint8_t>(ed.shadow[k]));
+    DrawCell(ed.x + k, ed.y, Cell(ed.pos + k));
+  }
+  DrawMark();
+  ed.overflowCount = 0;
+  ed.joined = true;
+}
+
+void SplitLine() {
+  const int n = ed.lineLength;
+  const int next = LineStart() + n;
+  OpenLineAt(next);
+  EraseMark();
+  if (ed.y == ed.lastRow) {
+    DrawMark();
+    return;
+  }
+  std::string carry;
+  for (int i = ed.pos; i <= LineEnd(); ++i) carry.push_back(static_cast<char>(Cell(i)));
+  if (!ed.joined)
+    for (int k = ed.overflowCount - 1; k >= 0; --k) carry.push_back(static_cast<char>(ed.overflow[k]));
+  if (static_cast<int>(carry.size()) > n) carry.resize(n);
+  for (int i = ed.pos; i <= LineEnd(); ++i) SetCell(i, kSpace);
+  for (int k = 0; k < static_cast<int>(carry.size()); ++k)
+    SetCell(next + k, static_cast<std::uint8_t>(carry[k]));
+  PlaceCursor(ed.y + 1, 1);
+  FullRedraw();
+  ClearCarry();
+}
+
+void TypeAtLineEnd(std::uint8_t typed) {
+  const int n = ed.lineLength;
+  const int start = LineStart();
+  const int last = LineEnd();
+  const int next = last + 1;
+  OpenLineAt(next);
+  if (ed.y == ed.lastRow) return;  // the character is dropped
+  const std::uint8_t k = Cell(last);
+  SetCell(last, typed);
+  SetCell(next, k);
+  // The last word: the characters back from the last cell to the first space.
+  int w = 0;
+  for (int i = last; i >= start && Cell(i) != kSpace; --i) ++w;
+  if (w > n - 1) {
+    PlaceCursor(ed.y + 1, 1);
+    FullRedraw();
+    ed.overflowCount = 0;
+    return;
+  }
+  for (int j = 0; j < w; ++j) {
+    const int from = last - w + 1 + j;
+    SetCell(next + j, Cell(from));
+    SetCell(from, kSpace);
+  }
+  SetCell(next + w, k);
+  bool anyNonSpace = false;
+  for (int j = 0; j < ed.overflowCount; ++j)
+    if (ed.overflow[j] != kSpace) anyNonSpace = true;
+  if (anyNonSpace) {
+    int c = w + 2;
+    for (int j = ed.overflowCount - 1; j >= 0 && c <= n; --j, ++c) SetCell(next + c - 1, ed.overflow[j]);
+  }
+  PlaceCursor(ed.y + 1, w + 1);
+  FullRedraw();
+  ed.overflowCount = 0;
+}
+
+void TypeChar(std::uint8_t typed) {
+  if (ed.col == ed.lineLength) {
+    TypeAtLineEnd(typed);
+    return;
+  }
+  const int last = LineEnd();
+  if (ed.insertMode) {
+    if (Cell(last) != 0) PushOverflow(Cell(last));
+    for (int i = last; i > ed.pos; --i) SetCell(i, Cell(i - 1));
+    SetCell(ed.pos, typed);
+    for (int c = ed.col; c <= ed.lineLength; ++c) DrawCell(ed.left + c - 1, ed.y, Cell(LineStart() + c - 1));
+  }
+  DrawCell(ed.x, ed.y, typed);
+  SetCell(ed.pos, typed);
+  EraseMark();
+  PlaceCursor(ed.y, ed.col + 1);
+  DrawMark();
+}
+
+void BlankLine() {
+  EraseMark();
+  const int start = LineStart();
+  for (int c = 1; c <= ed.lineLength; ++c) {
+    SetCell(start + c - 1, kSpace);
+    EraseCellBox(ed.left + c - 1, ed.y);
+  }
+  PlaceCursor(ed.y, 1);
+  DrawMark();
+}
+
+// Up and Down: the caller has checked the row limit.
+void MoveRows(int dy) {
+  PlaceCursor(ed.y + dy, ed.col);
+  ClearCarry();
+}
+
+}  // namespace
+
+EditorCursor LastEditorCursor() { return lastCursor; }
+
+void DrawNoteBody(int left, int top, int width, int height) {
+  const int n = width - 1;
+  for (int r = 0; r <= height; ++r) {
+    for (int c = 1; c <= n; ++c) {
+      const std::uint8_t ch = Cell(r * n + c);
+      EraseCellBox(left + c - 1, top + r);
+      if (ch != 6) DrawCharAt(left + c - 1, top + r, ch);
+    }
+  }
+}
+
+void NoteEditor(int left, int top, int width, int height, int /*mode*/) {
+  ed.left = left;
+  ed.top = top;
+  ed.width = width;
+  ed.height = height;
+  ed.lineLength = width - 1;
+  if (ed.lineLength < 1) return;
+  // The cursor stays on rows the area shows, and never below row 23.
+  ed.lastRow = top + height < kLastCursorRow ? top + height : kLastCursorRow;
+  if (ed.lastRow < top) ed.lastRow = top;
+  ed.insertMode = true;
+  ed.overflowCount = 0;
+  ed.shadow.clear();
+  ed.joined = false;
+  PlaceCursor(top, 1);
+
+  DrawEditIndicator();
+  DrawInsIndicator();
+  ui::SetColor(shell::Settings.panelText);
+  DrawMark();
+
+  for (;;) {
+    lastCursor = {ed.x, ed.y, ed.col, ed.pos};
+    ui::WaitEvent();
+    const std::uint8_t key = ui::EventState.key;
+    const std::uint8_t ext = key == 0 ? ui::EventState.extKey : 0;
+    if (key == 255) continue;  // a mouse click
+    if (key == 0 && ext == ui::kScanInsert) {
+      ToggleInsert();
+    } else if (key == 27) {
+      BarBox(498, 15, 545, 34);
+      BarBox(558, 15, 605, 34);
+      EraseMark();
+      ui::SetColor(0);
+      return;
+    } else if (key == 0 && ext == ui::kScanDelete) {
+      DeleteUnderCursor();
+    } else if (key == 9) {
+      OpenLineAt(LineStart());
+      FullRedraw();
+    } else if (key == 4) {
+      DeleteLineAt(LineStart());
+      FullRedraw();
+      ed.shadow.clear();
+    } else if (key == 13 && !ed.insertMode) {
+      EraseMark();
+      if (ed.y != ed.lastRow) PlaceCursor(ed.y + 1, 1);
+      DrawMark();
+    } else if (key == 13) {
+      SplitLine();
+    } else if (key == 25) {
+      BlankLine();
+    } else if (key == 0 && ext == ui::kScanDown) {
+      EraseMark();
+      if (ed.y != ed.lastRow) MoveRows(1);
+      DrawMark();
+    } else if (key == 0 && ext == ui::kScanUp) {
+      EraseMark();
+      if (ed.y != ed.top) MoveRows(-1);
+      DrawMark();
+    } else if (key == 0 && ext == ui::kScanRight) {
+      EraseMark();
+      if (ed.col != ed.lineLength) {
+        PlaceCursor(ed.y, ed.col + 1);
+        if (ed.joined && !ed.shadow.empty()) ed.shadow.erase(0, 1);
+      }
+      DrawMark();
+    } else if (key == 0 && ext == ui::kScanLeft) {
+      EraseMark();
+      if (ed.col != 1) {
+        PlaceCursor(ed.y, ed.col - 1);
+        if (ed.joined) ed.shadow.insert(ed.shadow.begin(), static_cast<char>(Cell(ed.pos)));
+      }
+      DrawMark();
+    } else if (key == 8) {
+      if (ed.pos == 1) {
+        // nothing before the first cell
+      } else if (ed.col == 1) {
+        JoinWithLineAbove();
+      } else {
+        DeleteLeftOfCursor();
+      }
+    } else {
+      TypeChar(key);  // an extended key not listed above types code 0
+    }
+  }
+}
+
 }  // namespace notes

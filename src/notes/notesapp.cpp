@@ -1,9 +1,153 @@
-// Placeholder until the notes applet lands.
+// The notes applet: one free-text note, record 0 of Hnote.dat, shown on a
+// panel of 18 rows of 54 characters, with Update, Print, Delete and Help.
 #include "notes/notesapp.h"
 
+#include <string_view>
+
+#include "notes/editor.h"
+#include "notes/noterec.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "shell/settings.h"
+#include "ui/draw.h"
 #include "ui/event.h"
+#include "ui/graph.h"
+#include "ui/help.h"
+#include "ui/widgets.h"
 
 namespace notes {
-void RunNotes() { ui::EventState.key = 0; ui::EventState.mouseButtons = 0; }
-void ShowNote() {}
+
+namespace {
+
+using shell::Settings;
+using ui::EventState;
+
+constexpr const char* kNoteFile = "Hnote.dat";
+constexpr int kRows = 18;
+constexpr int kColumns = 54;
+constexpr std::uint8_t kHiddenCode = 6;
+
+bool KeyIs(char lower) {
+  return EventState.key == static_cast<std::uint8_t>(lower) ||
+         EventState.key == static_cast<std::uint8_t>(lower - 'a' + 'A');
+}
+
+void DrawNotesScreen() {
+  ui::DrawClock(525, 1, 0);
+  ui::FillBox(0, 0, 720, 10, 0, Settings.titleColour, 1);
+  ui::FillBox(0, 38, 720, 332, Settings.backPen, Settings.backColour, shell::activePattern);
+  ui::FillBox(0, 337, 720, 350, 0, Settings.titleColour, 1);
+  ui::SetColor(0);
+  ui::Line(35, 0, 35, 10);
+  ui::Line(615, 0, 615, 10);
+  ui::Line(20, 335, 20, 350);
+  ui::Line(615, 335, 615, 350);
+
+  ui::FillBox(60, 50, 580, 60, 0, 3, 1);
+  ui::FillBox(60, 60, 580, 300, 0, Settings.panelFill, 1);
+  ui::FillBox(65, 302, 590, 312, 0, 0, 1);
+  ui::FillBox(581, 65, 595, 312, 0, 0, 1);
+  ui::SetColor(0);
+  ui::Rectangle(59, 49, 581, 61);
+  ui::Rectangle(63, 63, 577, 297);
+
+  ui::DrawDateBanner(135, 2);
+  ui::SetColor(0);
+  ui::OutTextXY(5, 2, "ESC");
+  ui::OutTextXY(250, 2, "    [NOTE]");
+  ui::OutTextXY(50, 340, "  DESKWARD PLUS 1.6");
+
+  ui::FillBox(0, 14, 720, 34, 0, Settings.barColour, 1);
+  ui::DrawButton(10, 17, 60, 30, 0, 7, "Help");
+  ui::DrawButton(80, 17, 140, 30, 0, 7, "Update");
+  ui::DrawButton(160, 17, 220, 30, 0, 7, "Delete");
+  if (Settings.printerOption == 1) ui::DrawButton(240, 17, 290, 30, 0, 7, "Print");
+
+  ui::DrawClock(525, 1, 0);
+  ui::SetColor(0);
+  ShowNote();
+}
+
+void SaveNote() {
+  OpenNoteFile(kNoteFile);
+  WriteNote(0);
+  CloseNoteFile();
+}
+
+void UpdateNote() {
+  NoteEditor(8, 6, 55, 17, 0);
+  SaveNote();
+  EventState.mouseButtons = 0;
+}
+
+void PrintNote() {
+  ui::printerError = 0;
+  ui::CheckPrinter(1);
+  EventState.key = 0;
+  EventState.extKey = 0;
+  if (ui::printerError == 1) DrawNotesScreen();
+}
+
+void DeleteNote() {
+  plat::Delay(100);
+  ui::FillBox(78, 106, 552, 142, 0, 0, 1);
+  ui::FillBox(80, 108, 550, 140, 7, 4, 1);
+  ui::OutTextXY(96, 120, "  DO YOU REALLY WANT TO DELETE THIS RECORD. [Y/N] ? ");
+  ui::WaitEvent();
+  if (KeyIs('y')) {
+    OpenNoteFile(kNoteFile);
+    for (std::uint8_t& cell : noteRecord.body) cell = 0;
+    WriteNote(0);
+    CloseNoteFile();
+  }
+  DrawNotesScreen();
+}
+
+void NotesHelp() {
+  ui::ShowHelp(5);
+  ui::WaitEvent();
+  EventState.mouseButtons = 0;
+  EventState.key = 0;
+  DrawNotesScreen();
+}
+
+}  // namespace
+
+void ShowNote() {
+  plat::IoResult();  // the read below decides, not an older failure
+  OpenNoteFile(kNoteFile);
+  ReadNote(0);
+  if (plat::IoResult() != 0) {
+    CloseNoteFile();
+    return;
+  }
+  ui::SetColor(Settings.panelText);
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      const std::uint8_t cell = noteRecord.body[1 + kColumns * r + c];
+      if (cell == kHiddenCode) continue;
+      const char ch = static_cast<char>(cell);
+      ui::OutTextXY(72 + 9 * c, 72 + 12 * r, std::string_view(&ch, 1));
+    }
+  }
+  CloseNoteFile();
+}
+
+void RunNotes() {
+  DrawNotesScreen();
+  for (;;) {
+    ui::WaitEvent();
+    // Every test looks at the event as the tests before it left it.
+    if (KeyIs('u') || ui::LeftClickIn(81, 16, 139, 34)) UpdateNote();
+    if (KeyIs('p') || ui::LeftClickIn(241, 16, 289, 34)) PrintNote();
+    if (KeyIs('d') || ui::LeftClickIn(161, 16, 219, 34)) DeleteNote();
+    if (KeyIs('h') || ui::LeftClickIn(12, 16, 49, 34)) NotesHelp();
+    if (EventState.key == 27 || ui::LeftClickIn(1, 0, 49, 14)) {
+      EventState.key = 0;
+      EventState.mouseButtons = 0;
+      return;
+    }
+  }
+}
+
 }  // namespace notes

@@ -1,16 +1,284 @@
-// Placeholder until the record channel lands.
+// Data files on the host: case-blind name lookup in a directory, whole-file
+// reads, and record channels whose writes never leave a torn record.
 #include "platform/files.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "platform/exitcode.h"
+
 namespace plat {
+
 int ioStatus = 0;
-int IoResult() { int r = ioStatus; ioStatus = 0; return r; }
-std::string ResolveName(const std::string& name) { return name; }
-void ChannelOpen(RecordChannel&, const std::string&) { ioStatus = 2; }
-std::uint32_t ChannelCount(RecordChannel&) { ioStatus = 103; return 0; }
-bool ChannelRead(RecordChannel&, std::uint32_t, std::uint8_t*) { ioStatus = 103; return false; }
-void ChannelWrite(RecordChannel&, std::uint32_t, const std::uint8_t*) {}
-void ChannelAppend(RecordChannel&, const std::uint8_t*) { ioStatus = 103; }
-void ChannelClose(RecordChannel&) {}
-bool ReadWholeFile(const std::string&, std::string&, std::size_t) { return false; }
-bool FileExists(const std::string&) { return false; }
+
+int IoResult() {
+  const int r = ioStatus;
+  ioStatus = 0;
+  return r;
+}
+
+namespace {
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(const char* a, const std::string& b) {
+  std::size_t i = 0;
+  for (; a[i] != '\0'; ++i) {
+    if (i >= b.size() || AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return i == b.size();
+}
+
+// Byte offset of record n, or -1 when it is beyond what the host can address.
+off_t RecordOffset(const RecordChannel& ch, std::uint32_t n) {
+  const std::uint64_t off = static_cast<std::uint64_t>(n) * ch.recordSize;
+  const std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) - ch.recordSize;
+  if (off > limit) return -1;
+  return static_cast<off_t>(off);
+}
+
+// Number of whole records in a file of the given size.
+std::uint32_t RecordsIn(off_t size, std::uint32_t recordSize) {
+  if (recordSize == 0 || size <= 0) return 0;
+  const std::uint64_t count = static_cast<std::uint64_t>(size) / recordSize;
+  return count > std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
+                                                           : static_cast<std::uint32_t>(count);
+}
+
+// Reads len bytes at off; the number of bytes read (short at the end of the
+// file), or -1 with errno set.
+ssize_t ReadFully(int fd, std::uint8_t* buf, std::size_t len, off_t off) {
+  std::size_t done = 0;
+  while (done < len) {
+    const ssize_t r = pread(fd, buf + done, len - done, off + static_cast<off_t>(done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (r == 0) break;
+    done += static_cast<std::size_t>(r);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+// Writes all len bytes at off; 0, or the errno of the failure.
+int WriteFully(int fd, const std::uint8_t* buf, std::size_t len, off_t off) {
+  std::size_t done = 0;
+  while (done < len) {
+    const ssize_t w = pwrite(fd, buf + done, len - done, off + static_cast<off_t>(done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (w == 0) return ENOSPC;
+    done += static_cast<std::size_t>(w);
+  }
+  return 0;
+}
+
+// The error a write on a channel opened read-only gets: the medium is
+// write-protected, or access to the file is denied.
+int ReadOnlyError(int fd) {
+  struct statvfs vfs;
+  if (fstatvfs(fd, &vfs) == 0 && (vfs.f_flag & ST_RDONLY) != 0) return kErrWriteProtected;
+  return kErrAccessDenied;
+}
+
+bool OpenedReadOnly(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_ACCMODE) == O_RDONLY;
+}
+
+// Writes record n (at most one past the last whole record). On any failure
+// the file is put back as it was: the bytes the record covered are written
+// back and a grown file is cut back to its old size. Returns 0 or the error
+// number of the run-time error report.
+int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, bool atEnd) {
+  if (ch.fd < 0) return kErrFileNotOpen;
+  if (OpenedReadOnly(ch.fd)) return ReadOnlyError(ch.fd);
+  struct stat st;
+  if (fstat(ch.fd, &st) != 0) return DosErrorFromErrno(errno);
+  const std::uint32_t count = RecordsIn(st.st_size, ch.recordSize);
+  if (atEnd) n = count;
+  if (n > count) return kErrDiskRead;  // positioning beyond the end of the file
+  const off_t off = RecordOffset(ch, n);
+  if (off < 0 || ch.recordSize == 0) return kErrDiskWrite;
+
+  // Keep what the record's place holds now, so a failed write can be undone.
+  std::vector<std::uint8_t> before(ch.recordSize);
+  ssize_t kept = 0;
+  if (off < st.st_size) {
+    kept = ReadFully(ch.fd, before.data(), before.size(), off);
+    if (kept < 0) return DosErrorFromErrno(errno);
+  }
+
+  const int err = WriteFully(ch.fd, buf, ch.recordSize, off);
+  if (err == 0) return 0;
+
+  if (kept > 0) (void)WriteFully(ch.fd, before.data(), static_cast<std::size_t>(kept), off);
+  struct stat now;
+  if (fstat(ch.fd, &now) == 0 && now.st_size > st.st_size) {
+    while (ftruncate(ch.fd, st.st_size) != 0 && errno == EINTR) {
+    }
+  }
+  return DosErrorFromErrno(err);
+}
+
+}  // namespace
+
+std::string ResolveName(const std::string& name) {
+  if (name.empty()) return name;
+  const std::size_t slash = name.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
+  const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+  const std::string prefix = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+  if (base.empty()) return name;
+
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return name;
+  std::string found;
+  bool exact = false;
+  while (dirent* e = readdir(d)) {
+    if (!SameIgnoringCase(e->d_name, base)) continue;
+    if (base == e->d_name) {
+      exact = true;
+      break;
+    }
+    // Several spellings of one name: take the same one every time.
+    if (found.empty() || std::strcmp(e->d_name, found.c_str()) < 0) found = e->d_name;
+  }
+  closedir(d);
+  if (exact || found.empty()) return name;
+  return prefix + found;
+}
+
+void ChannelOpen(RecordChannel& ch, const std::string& name) {
+  if (ch.fd >= 0) {
+    close(ch.fd);
+    ch.fd = -1;
+  }
+  const std::string path = ResolveName(name);
+  int fd;
+  do {
+    fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    // Readable but not writable: reads still work, writes are refused.
+    do {
+      fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+  }
+  if (fd < 0) {
+    ioStatus = DosErrorFromErrno(errno);
+    return;
+  }
+  ch.fd = fd;
+  struct stat st;
+  if (fstat(fd, &st) != 0) RuntimeError(DosErrorFromErrno(errno), ch.place);
+}
+
+std::uint32_t ChannelCount(RecordChannel& ch) {
+  if (ch.fd < 0) {
+    ioStatus = kErrFileNotOpen;
+    return 0;
+  }
+  struct stat st;
+  if (fstat(ch.fd, &st) != 0) {
+    ioStatus = DosErrorFromErrno(errno);
+    return 0;
+  }
+  return RecordsIn(st.st_size, ch.recordSize);
+}
+
+bool ChannelRead(RecordChannel& ch, std::uint32_t n, std::uint8_t* buf) {
+  if (ch.fd < 0) {
+    ioStatus = kErrFileNotOpen;
+    return false;
+  }
+  const off_t off = RecordOffset(ch, n);
+  if (off < 0 || ch.recordSize == 0) {
+    ioStatus = kErrDiskRead;
+    return false;
+  }
+  struct stat st;
+  if (fstat(ch.fd, &st) != 0 || n >= RecordsIn(st.st_size, ch.recordSize)) {
+    ioStatus = kErrDiskRead;  // at or past the end, or a partial last record
+    return false;
+  }
+  std::vector<std::uint8_t> record(ch.recordSize);
+  const ssize_t got = ReadFully(ch.fd, record.data(), record.size(), off);
+  if (got < 0) {
+    ioStatus = kErrDiskRead;
+    return false;
+  }
+  if (static_cast<std::size_t>(got) < record.size()) {
+    ioStatus = kErrDiskRead;  // the file shrank under us
+    return false;
+  }
+  std::memcpy(buf, record.data(), record.size());
+  return true;
+}
+
+void ChannelWrite(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf) {
+  const int err = WriteRecord(ch, n, buf, false);
+  if (err != 0) RuntimeError(err, ch.place);
+}
+
+void ChannelAppend(RecordChannel& ch, const std::uint8_t* buf) {
+  const int err = WriteRecord(ch, 0, buf, true);
+  if (err != 0) ioStatus = err;
+}
+
+void ChannelClose(RecordChannel& ch) {
+  if (ch.fd < 0) {
+    ioStatus = kErrFileNotOpen;
+    return;
+  }
+  close(ch.fd);
+  ch.fd = -1;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::size_t limit) {
+  const std::string resolved = ResolveName(path);
+  int fd;
+  do {
+    fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  std::string text;
+  char chunk[8192];
+  bool ok = true;
+  while (text.size() < limit) {
+    const std::size_t want = std::min(sizeof chunk, limit - text.size());
+    const ssize_t r = read(fd, chunk, want);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    if (r == 0) break;
+    text.append(chunk, static_cast<std::size_t>(r));
+  }
+  close(fd);
+  if (!ok) return false;
+  out = std::move(text);
+  return true;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return stat(ResolveName(path).c_str(), &st) == 0;
+}
+
 }  // namespace plat

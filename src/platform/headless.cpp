@@ -33,6 +33,7 @@ class Headless final : public Backend {
   int soundHz = 0;
   std::int64_t soundStart = 0;
   int presents = 0;
+  int idleWaits = 0;
 
   void ApplyLeadingTimes() {
     while (!queue.empty() && queue.front().kind == Item::kTime) {
@@ -90,13 +91,17 @@ class Headless final : public Backend {
 
   void WaitInput(int) override {
     ++presents;
-    if (!queue.empty() && queue.front().kind == Item::kTime) {
-      SetTimeOfDay(queue.front().time);
-      queue.pop_front();
+    if (queue.empty()) {
+      // Nothing will ever come: a wait that does not read keys would spin.
+      if (++idleWaits > 100000) throw ExitRequest{headless::kScriptDry};
       return;
     }
-    if (!queue.empty() && queue.front().kind == Item::kClick && !mousePresent) {
-      queue.pop_front();  // nobody can see a click without a mouse
+    idleWaits = 0;
+    if (queue.front().kind == Item::kTime) {
+      SetTimeOfDay(queue.front().time);
+      queue.pop_front();
+    } else if (queue.front().kind == Item::kClick) {
+      queue.pop_front();  // a click that nobody polled for passes unseen
     }
   }
 
@@ -169,6 +174,7 @@ void Reset() {
   h.tones.clear();
   h.soundHz = 0;
   h.presents = 0;
+  h.idleWaits = 0;
   SetActiveBackend(&h);
   SetDate(1994, 3, 9);  // no day offset
 }

@@ -5,6 +5,11 @@
 
 namespace plat {
 
+// Status bytes: ready is "not busy" and "selected" and nothing else; a
+// target that cannot take a job reports "I/O error" (busy, not selected).
+constexpr std::uint8_t kPrinterReady = 0x90;
+constexpr std::uint8_t kPrinterNotReady = 0x08;
+
 // The firmware status byte of printer port 1: 0x90 when ready.
 std::uint8_t PrinterStatus();
 // Sends one print job of CP437 text; false when it could not be delivered.

@@ -13,9 +13,17 @@ struct PlatformSettings {
   std::string drives[26];      // host directory of each drive letter, empty: not ready
 };
 
-// Loaded once on first use.
+// Loaded once on first use. Drive C is the current directory of that moment
+// unless the file or DKWARD_DRIVE_C says otherwise; other drives start unset.
 const PlatformSettings& Config();
 // Forget the loaded settings (tests change the environment between cases).
 void ReloadConfig();
+
+// The settings file in force: DKWARD_PLATFORM_CONF, else
+// $XDG_CONFIG_HOME/deskward/platform.conf, else ~/.config/deskward/platform.conf.
+std::string PlatformConfPath();
+// The current drive (0 = A): the letter whose directory holds the current
+// directory, the deepest one when several do; -1 when none does.
+int CurrentDrive();
 
 }  // namespace plat

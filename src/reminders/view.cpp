@@ -1,7 +1,59 @@
-// Placeholder until the reminder view lands.
+// The reminder view: the panel with its date field and the record display,
+// shared by the reminders applet and the start-up reminder alert.
+#include <string_view>
+
+#include "notes/noterec.h"
+#include "platform/files.h"
 #include "reminders/reminders.h"
+#include "shell/settings.h"
+#include "ui/draw.h"
+#include "ui/graph.h"
 
 namespace reminders {
-void DrawReminderFrame() {}
-void ShowReminder(std::uint32_t) {}
+
+namespace {
+constexpr int kRows = 18;
+constexpr int kColumns = 54;
+constexpr std::uint8_t kHiddenCode = 6;
+}  // namespace
+
+void DrawReminderFrame() {
+  const shell::SettingsRecord& s = shell::Settings;
+  ui::FillBox(50, 44, 580, 65, 0, 4, 1);
+  ui::FillBox(50, 66, 580, 300, 0, s.panelFill, 1);
+  ui::FillBox(50, 300, 600, 325, s.backPen, s.backColour, shell::activePattern);
+  ui::FillBox(65, 302, 590, 312, 0, 0, 1);
+  ui::FillBox(582, 70, 595, 312, 0, 0, 1);
+  ui::FillBox(139, 50, 480, 62, 0, 7, 1);
+  ui::SetColor(0);
+  ui::Rectangle(53, 68, 577, 297);
+  ui::Rectangle(139, 49, 480, 62);
+  ui::Rectangle(50, 44, 580, 66);
+  ui::Rectangle(50, 44, 580, 300);
+  ui::SetColor(7);
+  ui::OutTextXY(75, 53, "  DATE                                               UPDATE ?");
+  ui::SetColor(0);
+}
+
+void ShowReminder(std::uint32_t slot) {
+  plat::IoResult();  // the read below decides, not an older failure
+  notes::OpenNoteFile("HREMIND.DAT");
+  notes::ReadNote(slot);
+  if (plat::IoResult() != 0) {
+    notes::CloseNoteFile();
+    return;
+  }
+  ui::SetColor(shell::Settings.panelText);
+  ui::OutTextXY(152, 52, notes::Heading(notes::noteRecord));
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      const std::uint8_t cell = notes::noteRecord.body[1 + kColumns * r + c];
+      if (cell == kHiddenCode) continue;
+      const char ch = static_cast<char>(cell);
+      ui::OutTextXY(72 + 9 * c, 72 + 12 * r, std::string_view(&ch, 1));
+    }
+  }
+  notes::CloseNoteFile();
+}
+
 }  // namespace reminders

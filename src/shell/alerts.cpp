@@ -1,8 +1,154 @@
-// Placeholder until the start-up alerts land.
+// The three start-up alerts: today's reminder, today's appointment note and
+// a pending note.
+#include <string>
+
+#include "calendar/calendar.h"
+#include "notes/noterec.h"
+#include "notes/notesapp.h"
+#include "platform/files.h"
+#include "reminders/reminders.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
+#include "ui/draw.h"
+#include "ui/event.h"
+#include "ui/graph.h"
+#include "ui/widgets.h"
 
 namespace shell {
-void ReminderAlert() {}
-void AppointmentAlert() {}
-void NoteAlert() {}
+
+namespace {
+
+constexpr int kReminderSlots = 15;
+
+// A decimal number after optional leading spaces; an empty text, or anything
+// but digits after them, counts as 0.
+int NumberOf(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i == text.size()) return 0;
+  int value = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return 0;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+// Month and day of a reminder heading, from the first five stored bytes of
+// the field whatever the heading's length: "m/dd" or "mm/dd".
+void HeadingDate(const notes::NoteRecord& r, int& month, int& day) {
+  const auto chars = [&r](int from, int count) {
+    return std::string(reinterpret_cast<const char*>(r.headingChars) + from - 1,
+                       static_cast<std::size_t>(count));
+  };
+  std::string monthText;
+  std::string dayText;
+  if (r.headingChars[2] == '/') {
+    monthText = chars(1, 2);
+    dayText = chars(4, 2);
+  } else if (r.headingChars[1] == '/') {
+    monthText = chars(1, 1);
+    dayText = chars(3, 2);
+  }
+  month = NumberOf(monthText);
+  day = NumberOf(dayText);
+}
+
+void ThreeBeeps() {
+  for (int i = 0; i < 3; ++i) ui::Beep();
+}
+
+void ShowReminderAlert(std::uint32_t slot) {
+  ui::SetPalette(2, Settings.paletteTwo);
+  ui::FillBox(0, 0, 640, 350, Settings.backPen, Settings.backColour, activePattern);
+  ui::FillBox(235, 25, 418, 38, 0, 0, 1);
+  ui::FillBox(230, 20, 410, 32, 0, 3, 1);
+  ui::SetColor(7);
+  ui::OutTextXY(180, 326, "Press any key or click mouse button");
+  ui::SetColor(0);
+  ui::OutTextXY(230, 23, "    JUST A REMINDER");
+  reminders::DrawReminderFrame();
+  reminders::ShowReminder(slot);
+  ThreeBeeps();
+  ui::WaitEvent();
+}
+
+}  // namespace
+
+void ReminderAlert() {
+  ui::clockHeld = 1;
+  plat::IoResult();
+  notes::OpenNoteFile("HREMIND.DAT");
+  for (int s = 0; s < kReminderSlots; ++s) {
+    notes::ReadNote(static_cast<std::uint32_t>(s));
+    // A slot that could not be read holds nothing of today's.
+    if (plat::IoResult() != 0) continue;
+    int month = 0;
+    int day = 0;
+    HeadingDate(notes::noteRecord, month, day);
+    if (month == ui::currentDate.month && day == ui::currentDate.day) {
+      ShowReminderAlert(static_cast<std::uint32_t>(s));
+      break;
+    }
+  }
+  notes::CloseNoteFile();
+  plat::IoResult();  // the view closed the channel already
+  ui::clockHeld = 0;
+}
+
+void AppointmentAlert() {
+  ui::FillBox(0, 0, 650, 350, 0, 0, 1);
+  plat::IoResult();
+  notes::OpenNoteFile("HAPPOINT.DAT");
+  notes::CountNoteRecords();
+  const std::uint32_t count = notes::noteCount;
+  for (std::uint32_t r = 0; r < count; ++r) {
+    notes::ReadNote(r);
+    if (plat::IoResult() != 0) continue;
+    if (notes::Heading(notes::noteRecord) == todayKey) {
+      ThreeBeeps();
+      calendar::RunCalendar();
+      ui::EventState.key = 0;
+      break;
+    }
+  }
+  notes::CloseNoteFile();
+  plat::IoResult();  // the calendar closed the channel already
+}
+
+void NoteAlert() {
+  ui::clockHeld = 1;
+  plat::IoResult();
+  notes::OpenNoteFile("Hnote.dat");
+  notes::ReadNote(0);
+  // A note that could not be read is not pending, whatever the record held.
+  const bool readOk = plat::IoResult() == 0;
+  notes::CloseNoteFile();
+  bool pending = false;
+  if (readOk)
+    for (const std::uint8_t cell : notes::noteRecord.body)
+      if (cell != 0) pending = true;
+  if (pending) {
+    ui::SetPalette(2, Settings.paletteTwo);
+    ui::FillBox(0, 0, 650, 350, Settings.backPen, Settings.backColour, activePattern);
+    ui::FillBox(60, 50, 580, 60, 0, 3, 1);
+    ui::Rectangle(59, 49, 580, 59);
+    ui::FillBox(60, 60, 580, 300, 0, 7, 1);
+    ui::FillBox(65, 302, 590, 312, 0, 0, 1);
+    ui::FillBox(581, 65, 595, 312, 0, 0, 1);
+    ui::FillBox(235, 25, 418, 37, 0, 0, 1);
+    ui::FillBox(230, 20, 410, 32, 0, 3, 1);
+    ui::Rectangle(60, 50, 580, 300);
+    ui::SetColor(7);
+    ui::OutTextXY(180, 325, "Press any key or click mouse button");
+    ui::SetColor(0);
+    ui::OutTextXY(230, 23, "      JUST A NOTE");
+    notes::ShowNote();
+    ThreeBeeps();
+    ui::WaitEvent();
+    ui::EventState.key = 0;
+  }
+  ui::clockHeld = 0;
+}
+
 }  // namespace shell

@@ -1,0 +1,186 @@
+#include "platform/hostfile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/exitcode.h"
+
+namespace plat {
+
+std::string FindEntryAnyCase(const std::string& name) {
+  struct stat st;
+  if (::lstat(name.c_str(), &st) == 0) return name;
+  std::string found;
+  DIR* dir = ::opendir(".");
+  if (dir == nullptr) return found;
+  while (const dirent* e = ::readdir(dir)) {
+    // Several spellings of one name: the same one every time.
+    if (::strcasecmp(e->d_name, name.c_str()) == 0 && (found.empty() || std::strcmp(e->d_name, found.c_str()) < 0))
+      found = e->d_name;
+  }
+  ::closedir(dir);
+  return found;
+}
+
+namespace {
+
+// Writes all of `bytes`; 0 or the host errno.
+int WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return ENOSPC;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+void SyncDirectory(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+int CreateNewFile(const std::string& name, const std::string& bytes) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return kCreateExists;
+    return DosErrorFromErrno(errno);
+  }
+  int err = WriteAll(fd, bytes);
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) {
+    ::unlink(name.c_str());  // ours, and not whole: a later run makes it again
+    return DosErrorFromErrno(err);
+  }
+  return 0;
+}
+
+int ReplaceFile(const std::string& path, const std::string& bytes) {
+  // Through a symbolic link the file it names is the one replaced.
+  std::string target = path;
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  struct stat old;
+  if (::stat(target.c_str(), &old) != 0) return DosErrorFromErrno(errno);
+  std::string temp = DirectoryOf(target) + "/.dkward-new-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return DosErrorFromErrno(errno);
+  int err = 0;
+  if (::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
+  if (err == 0) err = WriteAll(fd, bytes);
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(temp.c_str());
+    return DosErrorFromErrno(err);
+  }
+  SyncDirectory(DirectoryOf(target));
+  return 0;
+}
+
+void WipeString(std::string& text) {
+  text.resize(text.capacity());
+  ::explicit_bzero(text.data(), text.size());
+  text.clear();
+}
+
+namespace {
+
+struct termios savedTerminal;
+volatile sig_atomic_t terminalChanged = 0;
+
+void RestoreTerminalAndRaise(int sig) {
+  if (terminalChanged) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+}  // namespace
+
+int ReadSecretLine(const char* prompt, std::string& out, std::size_t limit) {
+  WipeString(out);
+  out.reserve(limit + 2);  // no reallocation leaves a copy behind
+  std::fputs(prompt, stderr);
+  std::fflush(stderr);
+
+  const bool terminal = ::isatty(STDIN_FILENO) == 1;
+  struct sigaction before[3];
+  const int signals[3] = {SIGINT, SIGTERM, SIGHUP};
+  if (terminal && ::tcgetattr(STDIN_FILENO, &savedTerminal) == 0) {
+    struct sigaction act{};
+    act.sa_handler = RestoreTerminalAndRaise;
+    ::sigemptyset(&act.sa_mask);
+    for (int i = 0; i < 3; ++i) ::sigaction(signals[i], &act, &before[i]);
+    struct termios quiet = savedTerminal;
+    quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+    quiet.c_lflag |= ECHONL;
+    terminalChanged = 1;
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+  }
+
+  int result = kSecretNoInput;
+  bool tooLong = false;
+  for (;;) {
+    char c;
+    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (!out.empty() || tooLong) result = kSecretRead;  // a last line without line end
+      break;
+    }
+    if (c == '\n') {
+      result = kSecretRead;
+      break;
+    }
+    if (out.size() < limit + 1) out.push_back(c);  // one more for a CR before the LF
+    else tooLong = true;
+    c = 0;
+  }
+  if (result == kSecretRead && !out.empty() && out.back() == '\r') {
+    out.back() = 0;
+    out.pop_back();
+  }
+  if (result == kSecretRead && (tooLong || out.size() > limit)) {
+    WipeString(out);
+    result = kSecretTooLong;
+  }
+  if (result == kSecretNoInput) WipeString(out);
+
+  if (terminalChanged) {
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+    terminalChanged = 0;
+    for (int i = 0; i < 3; ++i) ::sigaction(signals[i], &before[i], nullptr);
+  }
+  return result;
+}
+
+}  // namespace plat

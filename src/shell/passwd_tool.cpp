@@ -1,0 +1,203 @@
+// dkpasswd: the password of the start-up gate as an argon2id hash in line 3
+// of DKWARD.cfg. Neither the password nor the hash is ever shown.
+#include "shell/passwd_tool.h"
+
+#include <sodium.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/files.h"
+#include "platform/hostfile.h"
+#include "platform/surface.h"
+#include "shell/settings.h"
+
+namespace shell {
+
+namespace {
+
+constexpr std::size_t kMaxPassword = 254;          // characters the box keeps
+constexpr std::size_t kMaxLineBytes = kMaxPassword * 3;  // their UTF-8 form at most
+constexpr std::size_t kMaxConfigBytes = 1 << 20;
+
+void Wipe(std::string& s) {
+  s.resize(s.capacity());
+  sodium_memzero(s.data(), s.size());
+  s.clear();
+}
+
+void Usage(std::FILE* to) {
+  std::fputs(
+      "Usage: dkpasswd [--clear]\n"
+      "Run in the data directory. Without arguments it asks twice for the new\n"
+      "start-up password (not shown while typed) and stores its hash in line 3\n"
+      "of DKWARD.cfg. --clear removes the password. The other lines of the file\n"
+      "are kept as they are.\n",
+      to);
+}
+
+int Fail(const char* message) {
+  std::fprintf(stderr, "dkpasswd: %s\n", message);
+  return 1;
+}
+
+bool ReadConfig(const std::string& name, std::string& text) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return false;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad() && text.size() <= kMaxConfigBytes;
+}
+
+// Asks for the new password twice; on success `keys` holds it as the
+// password box would receive it. The message of a failure is in `why`.
+bool AskNewPassword(SecretReader reader, std::string& keys, const char*& why) {
+  std::string first, second;
+  first.reserve(kMaxLineBytes + 2);
+  second.reserve(kMaxLineBytes + 2);
+  keys.reserve(kMaxLineBytes + 1);
+  bool ok = false;
+  why = nullptr;
+  const int r1 = reader("New password: ", first, kMaxLineBytes);
+  const int r2 = r1 == plat::kSecretRead ? reader("Repeat it: ", second, kMaxLineBytes) : r1;
+  if (r1 == plat::kSecretTooLong || r2 == plat::kSecretTooLong) {
+    why = "the password is too long (at most 254 characters); nothing changed";
+  } else if (r1 != plat::kSecretRead || r2 != plat::kSecretRead) {
+    why = "no password was entered; nothing changed";
+  } else if (first.size() != second.size() ||
+             sodium_memcmp(first.data(), second.data(), first.size()) != 0) {
+    why = "the two entries differ; nothing changed";
+  } else if (first.empty()) {
+    why = "an empty password is no password: use --clear to remove it";
+  } else if (!Utf8ToKeyCodes(first, keys)) {
+    why = "the password holds a character that cannot be typed at the password box; nothing changed";
+  } else if (keys.size() > kMaxPassword) {
+    why = "the password is too long (at most 254 characters); nothing changed";
+  } else {
+    ok = true;
+  }
+  Wipe(first);
+  Wipe(second);
+  if (!ok) Wipe(keys);
+  return ok;
+}
+
+}  // namespace
+
+bool Utf8ToKeyCodes(const std::string& utf8, std::string& out) {
+  out.clear();
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto b = static_cast<std::uint8_t>(utf8[i]);
+    std::uint32_t cp;
+    int more;
+    if (b < 0x80) {
+      cp = b;
+      more = 0;
+    } else if ((b & 0xE0) == 0xC0) {
+      cp = b & 0x1Fu;
+      more = 1;
+    } else if ((b & 0xF0) == 0xE0) {
+      cp = b & 0x0Fu;
+      more = 2;
+    } else if ((b & 0xF8) == 0xF0) {
+      cp = b & 0x07u;
+      more = 3;
+    } else {
+      return false;
+    }
+    if (more > 0 && i + static_cast<std::size_t>(more) >= utf8.size()) return false;
+    for (int k = 1; k <= more; ++k) {
+      const auto c = static_cast<std::uint8_t>(utf8[i + static_cast<std::size_t>(k)]);
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3Fu);
+    }
+    i += static_cast<std::size_t>(more) + 1;
+    if (cp < 0x80) {
+      if (more != 0) return false;  // overlong form
+      out.push_back(static_cast<char>(cp));
+      continue;
+    }
+    int code = -1;
+    for (int c = 128; c < 256; ++c)
+      if (plat::kCp437Unicode[c] == cp) {
+        code = c;
+        break;
+      }
+    if (code < 0) return false;
+    out.push_back(static_cast<char>(code));
+  }
+  return true;
+}
+
+bool ReplaceLineThree(const std::string& text, const std::string& line, std::string& out) {
+  std::size_t pos = 0;
+  for (int ends = 0; ends < 2; ++ends) {
+    while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n') ++pos;
+    if (pos >= text.size()) return false;
+    if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ++pos;
+    ++pos;
+  }
+  std::size_t end = pos;
+  while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+  out.reserve(text.size() - (end - pos) + line.size());
+  out.assign(text, 0, pos);
+  out += line;
+  out.append(text, end, std::string::npos);
+  return true;
+}
+
+int RunPasswdTool(int argc, const char* const* args, SecretReader reader) {
+  bool clear = false;
+  if (argc > 1) {
+    Usage(stderr);
+    return 1;
+  }
+  if (argc == 1) {
+    if (std::strcmp(args[0], "--help") == 0 || std::strcmp(args[0], "-h") == 0) {
+      Usage(stdout);
+      return 0;
+    }
+    if (std::strcmp(args[0], "--clear") != 0) {
+      Usage(stderr);
+      return 1;
+    }
+    clear = true;
+  }
+
+  // The same file the program reads.
+  const std::string name = plat::ResolveName(kConfigFile);
+  if (plat::FindEntryAnyCase(name).empty()) return Fail("there is no DKWARD.cfg in this directory (run dkmake first)");
+  std::string text;
+  if (!ReadConfig(name, text)) return Fail("DKWARD.cfg cannot be read");
+  std::string probe;
+  if (!ReplaceLineThree(text, "", probe)) return Fail("DKWARD.cfg has fewer than three lines; nothing changed");
+
+  std::string line3;
+  if (!clear) {
+    if (sodium_init() < 0) return Fail("the hashing library cannot start");
+    std::string keys;
+    const char* why = nullptr;
+    if (!AskNewPassword(reader, keys, why)) return Fail(why);
+    char hash[crypto_pwhash_STRBYTES];
+    const int hashed = crypto_pwhash_str(hash, keys.data(), keys.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                         crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    Wipe(keys);
+    if (hashed != 0) return Fail("not enough memory to compute the password hash; nothing changed");
+    line3 = hash;
+    sodium_memzero(hash, sizeof hash);
+  }
+
+  std::string updated;
+  ReplaceLineThree(text, line3, updated);
+  const int err = plat::ReplaceFile(name, updated);
+  if (err != 0) {
+    std::fprintf(stderr, "dkpasswd: DKWARD.cfg cannot be written (DOS error %d); nothing changed\n", err);
+    return 1;
+  }
+  std::puts(clear ? "Password removed." : "Password set.");
+  return 0;
+}
+
+}  // namespace shell

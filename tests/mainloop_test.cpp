@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "platform/headless.h"
+#include "platform/input.h"
+#include "platform/surface.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "ui/event.h"
+
+namespace {
+
+using dktest::Ext;
+using dktest::Key;
+
+class MainLoop : public dktest::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    shell::paletteStep = 0;
+  }
+  // F9 is the probe: each one that the loop sees moves palette entry 0 on.
+  static int ProbesSeen() { return plat::screen.palette[0]; }
+};
+
+TEST_F(MainLoop, EscAndTheEscCornerEndTheLoop) {
+  Key(27);
+  Ext(ui::kScanF9);
+  shell::MainLoop();
+  EXPECT_EQ(ProbesSeen(), 0);
+  EXPECT_EQ(plat::headless::Pending(), 1u);
+
+  plat::headless::Reset();
+  dktest::Click(591, 0);
+  Ext(ui::kScanF9);
+  shell::MainLoop();
+  EXPECT_EQ(plat::headless::Pending(), 1u);
+
+  plat::headless::Reset();
+  dktest::Click(649, 14);
+  shell::MainLoop();
+  EXPECT_EQ(plat::headless::Pending(), 0u);
+  EXPECT_FALSE(plat::QuitRequested());
+}
+
+TEST_F(MainLoop, OnlyALeftClickAloneMatchesARegion) {
+  // Right and both-button clicks on the ESC corner match nothing.
+  dktest::Click(600, 5, 2);
+  dktest::Click(600, 5, 3);
+  Ext(ui::kScanF9);
+  Key(27);
+  shell::MainLoop();
+  EXPECT_EQ(ProbesSeen(), 1);
+  EXPECT_EQ(plat::headless::Pending(), 0u);
+  EXPECT_FALSE(plat::QuitRequested());
+}
+
+TEST_F(MainLoop, SecondBarTakesOneEventAndEscThereDoesNotEnd) {
+  Key('m');
+  Key(27);            // only closes the bar
+  Ext(ui::kScanF9);   // seen by the first level again
+  Key('M');
+  dktest::Click(620, 5);  // the ESC corner in the second bar ends the program
+  Ext(ui::kScanF9);
+  shell::MainLoop();
+  EXPECT_EQ(ProbesSeen(), 1);
+  EXPECT_EQ(plat::headless::Pending(), 1u);
+}
+
+TEST_F(MainLoop, F9ResetsTheFirstFourPaletteEntries) {
+  Ext(ui::kScanF7);
+  Ext(ui::kScanF7);
+  Ext(ui::kScanF9);
+  Key(27);
+  shell::MainLoop();
+  EXPECT_EQ(shell::paletteStep, 3);
+  const std::uint8_t want[4] = {3, 0, 16, 16};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(plat::screen.palette[i], want[i]);
+}
+
+TEST_F(MainLoop, F5AndF6StepTheWorkAreaColour) {
+  shell::Settings.backColour = 255;
+  Ext(ui::kScanF5);  // wraps to 0
+  Ext(ui::kScanF5);
+  Key(27);
+  shell::MainLoop();
+  EXPECT_EQ(shell::Settings.backColour, 1);
+  EXPECT_EQ(plat::screen.palette[1], 1);
+  // The report is console text at cell (1,1): "C1=1 WINDOWBACK=1".
+  EXPECT_TRUE(dktest::ConsoleShows(1, 1, "C1=1 WINDOWBACK=1"));
+
+  Ext(ui::kScanF6);
+  Ext(ui::kScanF6);
+  Key(27);
+  shell::MainLoop();
+  EXPECT_EQ(shell::Settings.backColour, 255);
+  EXPECT_EQ(plat::screen.palette[1], 63);  // EGA colour values keep their low 6 bits
+  EXPECT_TRUE(dktest::ConsoleShows(1, 1, "C1=1 WINDOWBACK=255"));
+}
+
+TEST_F(MainLoop, NoPlannerForTodayShowsTheMessageUntilTheNextEvent) {
+  Key('d');
+  dktest::Click(620, 5);  // dismisses the message: cleared key, but the click stays
+  shell::MainLoop();
+  EXPECT_EQ(plat::headless::Pending(), 0u);
+  EXPECT_FALSE(plat::QuitRequested());  // the dismissing click ended the program
+}
+
+}  // namespace
