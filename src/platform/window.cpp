@@ -178,7 +178,8 @@ class Window final : public Backend {
   }
 
   // The largest whole multiple of the shown size that fits the desktop, or
-  // the fixed scale of the settings.
+  // the largest size that fits when that is much bigger; a fixed scale from
+  // the settings wins.
   void InitialSize(int& w, int& h) const {
     const int lw = kScreenWidth, lh = LogicalHeight();
     const int scale = Config().scale;
@@ -190,17 +191,15 @@ class Window final : public Backend {
     SDL_Rect usable{0, 0, lw, lh};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
     const int availW = usable.w - 16, availH = usable.h - 48;  // room for the frame
-    const int k = std::min(availW / lw, availH / lh);
-    if (k >= 1) {
-      w = lw * k;
-      h = lh * k;
-    } else if (availW > 0 && availH > 0) {  // a desktop smaller than the screen
-      w = availW;
-      h = availW * lh / lw;
-      if (h > availH) {
-        h = availH;
-        w = availH * lw / lh;
-      }
+    if (availW <= 0 || availH <= 0) return;
+    const double fit = std::min(static_cast<double>(availW) / lw, static_cast<double>(availH) / lh);
+    const int whole = static_cast<int>(fit);
+    if (whole >= 1 && whole * 1.25 >= fit) {
+      w = lw * whole;
+      h = lh * whole;
+    } else {
+      w = static_cast<int>(lw * fit);
+      h = static_cast<int>(lh * fit);
     }
   }
 
