@@ -99,6 +99,8 @@ PY
 check_main_screen_pixels() {
   local png=$1
   [[ "$(png_tool size "$png")" == "640 350" ]] || fail "screenshot is not 640x350"
+  [[ "$(png_tool pixel "$png" 300 5)" == "170 170 170" ]] || fail "title bar is not grey"
+  [[ "$(png_tool pixel "$png" 320 343)" == "170 170 170" ]] || fail "bottom bar is not grey"
 }
 # ---------------------------------------------------------------------------
 
