@@ -93,14 +93,22 @@ PY
 }
 
 # ---------------------------------------------------------------------------
-# check_main_screen_pixels PNG: what the main screen must show. Extend this as
-# the main screen is drawn, for example:
-#   [[ "$(png_tool pixel "$1" 5 40)" != "0 0 0" ]] || fail "pixel (5,40) is black"
+# check_main_screen_pixels PNG: what the main screen must show in the default colours.
 check_main_screen_pixels() {
   local png=$1
   [[ "$(png_tool size "$png")" == "640 350" ]] || fail "screenshot is not 640x350"
   [[ "$(png_tool pixel "$png" 300 5)" == "170 170 170" ]] || fail "title bar is not grey"
   [[ "$(png_tool pixel "$png" 320 343)" == "170 170 170" ]] || fail "bottom bar is not grey"
+  # The work area: the close dot grid in palette entry 2 (EGA colour 17) on black.
+  [[ "$(png_tool pixel "$png" 0 40)" == "0 85 170" ]] || fail "work area dot at (0,40) is not the configured blue"
+  [[ "$(png_tool pixel "$png" 1 40)" == "0 0 0" ]] || fail "work area between dots is not black"
+  [[ "$(png_tool pixel "$png" 2 42)" == "0 85 170" ]] || fail "work area dot at (2,42) is not the configured blue"
+  # The button bar in dark grey right of the last button, a button face in light grey.
+  [[ "$(png_tool pixel "$png" 639 20)" == "85 85 85" ]] || fail "button bar is not dark grey"
+  [[ "$(png_tool pixel "$png" 76 25)" == "85 85 85" ]] || fail "button bar between buttons is not dark grey"
+  [[ "$(png_tool pixel "$png" 50 26)" == "170 170 170" ]] || fail "button face is not light grey"
+  # The black rows between the bar and the work area.
+  [[ "$(png_tool pixel "$png" 300 36)" == "0 0 0" ]] || fail "row 36 is not black"
 }
 # ---------------------------------------------------------------------------
 

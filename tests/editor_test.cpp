@@ -63,7 +63,7 @@ const std::vector<EditCase>& Cases() {
          EXPECT_TRUE(GlyphAt(12, 6));  // o at column 5
          EXPECT_FALSE(GlyphAt(13, 6));
        }},
-      {"SentenceWrapsLastWord", kNotes, [] {},
+      {"SentenceWrapsLastWord", kNotes, [] { ui::FillBox(0, 0, 639, 349, 0, Fill(), 1); },
        [] {
          for (int i = 0; i < 10; ++i) dktest::Type("abcd ");
          dktest::Type("longword12");
@@ -77,6 +77,8 @@ const std::vector<EditCase>& Cases() {
          EXPECT_EQ(Cells(109, 54), Zeros(54));
          EXPECT_TRUE(GlyphAt(8, 7));
          EXPECT_FALSE(GlyphAt(8 + 50, 6));  // "long" left the first line
+         // No trace of the cursor mark is left where the typing crossed the line end.
+         EXPECT_EQ(dktest::Pixel(9 * (8 + 53) + 9, 6 * 12 + 8), Fill());
        }},
       {"LongWordDoesNotWrap", kNotes, [] {}, [] { dktest::Type(Letters(60)); }, 7, 7,
        [] {

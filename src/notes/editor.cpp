@@ -252,6 +252,9 @@ void TypeAtLineEnd(std::uint8_t typed) {
   const int next = last + 1;
   OpenLineAt(next);
   if (ed.y == ed.lastRow) return;  // the character is dropped
+  // The mark reaches one pixel into the next cell (past the area at the last
+  // column), which the redraw does not erase.
+  EraseMark();
   const std::uint8_t k = Cell(last);
   SetCell(last, typed);
   SetCell(next, k);
