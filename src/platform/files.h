@@ -52,3 +52,11 @@ std::string ProgramDir();
 std::string DataDir();
 
 }  // namespace plat
+
+namespace plat {
+
+// The current directory, and changing to one; false when it cannot be entered.
+std::string CurrentDirectory();
+bool ChangeDirectory(const std::string& path);
+
+}  // namespace plat

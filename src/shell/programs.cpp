@@ -1,25 +1,79 @@
 #include "shell/programs.h"
 
+#include <string>
+
 #include "platform/exec.h"
+#include "platform/exitcode.h"
+#include "platform/files.h"
 #include "shell/mainscreen.h"
 #include "shell/settings.h"
+#include "ui/console.h"
 #include "ui/draw.h"
+#include "ui/event.h"
+#include "ui/graph.h"
 
 namespace shell {
 
-void RunSibling(const std::string& name, const std::string& tail) {
-  ui::CloseGraphics();
-  plat::RunProgram(name, tail);  // a program that cannot start leaves no message
+namespace {
+
+// After a program has run: fresh settings (it may have changed them),
+// graphics again and the main screen.
+void BackFromProgram() {
   LoadSettings();
   RefreshActivePattern();
   ui::InitGraphics();
   DrawMainScreen();
 }
 
-// The DOS prompt, the memory report and the backup come with the program
-// switch work; until then they do nothing.
-void RunShellPrompt() {}
-void RunBackup() {}
-void RunMemoryReport() {}
+void ConsoleLine(const std::string& line) { ui::ConsoleWriteLn(line); }
+
+}  // namespace
+
+void RunSibling(const std::string& name, const std::string& tail) {
+  ui::CloseGraphics();
+  plat::RunProgram(name, tail);  // a program that cannot start leaves no message
+  BackFromProgram();
+}
+
+void RunMemoryReport() {
+  ui::CloseGraphics();
+  plat::RunProgram("mem.exe", "/c");
+  ui::WaitKey();  // the report stays until a key; the key stays in EventState
+  BackFromProgram();
+}
+
+void RunShellPrompt() {
+  const std::string saved = plat::CurrentDirectory();
+  ui::CloseGraphics();
+  plat::RunShell();
+  // The user may have changed the directory or removed it at the prompt; the
+  // data files are found only from the directory the program runs in.
+  if (!plat::ChangeDirectory(saved)) plat::RuntimeError(plat::kErrPathNotFound, "RunShellPrompt");
+  BackFromProgram();
+}
+
+void RunBackup() {
+  ui::FillBox(0, 38, 720, 332, 0, 0, 1);
+  ui::FillBox(0, 0, 720, 32, 0, 0, 1);
+  ui::SetColor(7);
+  ui::OutTextXY(250, 2, "BACKUP DATA FILES");
+  ui::ConsoleGotoXY(1, 4);
+  ui::ConsoleWriteLn("INSERT FLOPPY IN DRIVE A: - DO YOU WANT TO BACKUP DATA FILES [Y/N] ?");
+  ui::WaitKey();
+  if (ui::EventState.key == 'y' || ui::EventState.key == 'Y') {
+    ui::FillBox(0, 100, 640, 350, 0, 0, 1);
+    ui::ConsoleGotoXY(1, 6);
+    ui::ConsoleWriteLn("COPYING DATA FILES TO DRIVE A:");
+    ui::ConsoleWriteLn();
+    const plat::CommandOutput before = plat::SetCommandOutput(&ConsoleLine);
+    for (const char* line : {"copy *.DAT a:\\", "copy *.INF a:\\", "copy *.LST a:\\", "copy *.CFG a:\\"})
+      plat::RunCommand(line);
+    plat::SetCommandOutput(before);
+  }
+  ui::ConsoleWriteLn();
+  ui::ConsoleWrite("PRESS ANY KEY TO CONTINUE." + std::string(52, ' '));
+  ui::WaitKey();
+  DrawMainScreen();
+}
 
 }  // namespace shell
