@@ -5,21 +5,9 @@
 set -euo pipefail
 
 build=$(cd "${1:?usage: smoke.sh BUILD_DIR}" && pwd)
-display_num=${SMOKE_DISPLAY:-99}
-export DISPLAY=":$display_num"
-export SDL_AUDIODRIVER=dummy
-
-data=$(mktemp -d)
-export XDG_CONFIG_HOME="$data/.config"
-xvfb_pid=""
-app_pid=""
-
-cleanup() {
-  if [[ -n "$app_pid" ]] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null || true; fi
-  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$data"
-}
-trap cleanup EXIT
+# shellcheck source=../tools/xvfb-session.sh
+. "$(dirname "$0")/../tools/xvfb-session.sh"
+xvfb_session "${SMOKE_DISPLAY:-99}"
 
 # Sanitizer builds: the desktop bus library keeps a buffer to the end.
 printf 'leak:libdbus-1.so\n' >"$data/lsan.supp"
@@ -30,16 +18,7 @@ fail() {
   exit 1
 }
 
-# One Xvfb for this script, unless that display is already served.
-if ! xdotool getmouselocation >/dev/null 2>&1; then
-  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$data/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    xdotool getmouselocation >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
-fi
+xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
 
 # The PNG reader: size FILE, or pixel FILE X Y (prints "R G B"). Plain zlib, no
 # imaging library.

@@ -6,29 +6,9 @@ set -euo pipefail
 
 build=$(cd "${1:?usage: idle_cpu.sh BUILD_DIR [SECONDS]}" && pwd)
 seconds=${2:-60}
-display_num=${IDLE_DISPLAY:-97}
-export DISPLAY=":$display_num"
-export SDL_AUDIODRIVER=dummy
-
-data=$(mktemp -d)
-export XDG_CONFIG_HOME="$data/.config"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  if [[ -n "$app_pid" ]] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null || true; fi
-  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$data"
-}
-trap cleanup EXIT
-
-if ! xdotool getmouselocation >/dev/null 2>&1; then
-  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$data/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    xdotool getmouselocation >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-fi
+# shellcheck source=../tools/xvfb-session.sh
+. "$(dirname "$0")/../tools/xvfb-session.sh"
+xvfb_session "${IDLE_DISPLAY:-97}"
 
 # utime + stime of a process, in clock ticks. The command name in field 2 may
 # hold spaces, so count fields after its closing parenthesis.
