@@ -99,21 +99,8 @@ std::string CurrentDir() {
 // wanted kind: the exact spelling when there is one, else the first in byte
 // order, so that the choice never depends on the directory's order.
 bool FindEntry(const std::string& dir, const std::string& name, bool wantDir, std::string& found) {
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return false;
-  std::vector<std::string> hits;
-  while (dirent* e = readdir(d)) {
-    const std::string entry = e->d_name;
-    if (!SameNoCase(entry, name)) continue;
-    const std::string full = Join(dir, entry);
-    if (wantDir ? IsDir(full) : IsFile(full)) hits.push_back(entry);
-  }
-  closedir(d);
-  if (hits.empty()) return false;
-  std::sort(hits.begin(), hits.end());
-  const auto exact = std::find(hits.begin(), hits.end(), name);
-  found = exact != hits.end() ? *exact : hits.front();
-  return true;
+  found = MatchEntry(dir, name, wantDir ? &IsDir : &IsFile);
+  return !found.empty();
 }
 
 // The host directory of a DOS directory ("C:\TOOLS", "\TOOLS", "TOOLS",
@@ -271,20 +258,6 @@ Found Search(const std::string& rawName) {
   return f;
 }
 
-std::vector<std::string> Words(const std::string& tail) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : tail) {
-    if (c == ' ' || c == '\t') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  return words;
-}
 
 #if defined(__x86_64__)
 #define DK_MULTIARCH "x86_64-linux-gnu"
@@ -434,7 +407,7 @@ bool WildMatch(const char* pat, const char* name) {
 
 // Recognises "copy PATTERN X:\" (or "X:"), the form the backup issues.
 bool ParseDriveCopy(const std::string& line, std::string& pattern, int& drive) {
-  const std::vector<std::string> w = Words(line);
+  const std::vector<std::string> w = SplitWords(line);
   if (w.size() != 3 || !SameNoCase(w[0], "copy")) return false;
   const std::string& dest = w[2];
   if (dest.size() < 2 || dest.size() > 3 || dest[1] != ':' || !std::isalpha(static_cast<unsigned char>(dest[0])))
@@ -571,6 +544,21 @@ void CopyToDrive(const std::string& pattern, int drive) {
 
 }  // namespace
 
+std::vector<std::string> SplitWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text) {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
 CommandOutput SetCommandOutput(CommandOutput out) {
   CommandOutput before = commandOutput;
   commandOutput = out;
@@ -601,7 +589,7 @@ std::uint16_t RunProgram(const std::string& name, const std::string& tail) {
     args.push_back(file);
   }
   args.push_back(f.path);
-  for (std::string& w : Words(tail)) args.push_back(std::move(w));
+  for (std::string& w : SplitWords(tail)) args.push_back(std::move(w));
   return RunAndWait(file, args);
 }
 

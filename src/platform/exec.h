@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -27,6 +28,10 @@ std::string CommandInterpreter();
 // Where the messages of the copy commands that RunCommand carries out itself
 // go, one line at a time without its line end: standard output unless set
 // (the backup points it at the console text). Returns the one set before.
+// The words of a command tail or command setting, split on spaces and tabs;
+// runs of them give no empty words.
+std::vector<std::string> SplitWords(const std::string& text);
+
 using CommandOutput = void (*)(const std::string& line);
 CommandOutput SetCommandOutput(CommandOutput out);
 

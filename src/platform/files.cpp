@@ -137,6 +137,23 @@ int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, boo
 
 }  // namespace
 
+std::string MatchEntry(const std::string& dir, const std::string& name, EntryFilter accept) {
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return {};
+  const std::string prefix = dir.empty() ? "" : (dir.back() == '/' ? dir : dir + "/");
+  std::string found;
+  while (dirent* e = readdir(d)) {
+    if (!SameIgnoringCase(e->d_name, name)) continue;
+    const bool exact = name == e->d_name;
+    if (!exact && !found.empty() && std::strcmp(e->d_name, found.c_str()) >= 0) continue;
+    if (accept != nullptr && !accept(prefix + e->d_name)) continue;
+    found = e->d_name;
+    if (exact) break;
+  }
+  closedir(d);
+  return found;
+}
+
 std::string ResolveName(const std::string& name) {
   if (name.empty()) return name;
   const std::size_t slash = name.rfind('/');
@@ -144,23 +161,8 @@ std::string ResolveName(const std::string& name) {
   const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
   const std::string prefix = slash == std::string::npos ? "" : name.substr(0, slash + 1);
   if (base.empty()) return name;
-
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return name;
-  std::string found;
-  bool exact = false;
-  while (dirent* e = readdir(d)) {
-    if (!SameIgnoringCase(e->d_name, base)) continue;
-    if (base == e->d_name) {
-      exact = true;
-      break;
-    }
-    // Several spellings of one name: take the same one every time.
-    if (found.empty() || std::strcmp(e->d_name, found.c_str()) < 0) found = e->d_name;
-  }
-  closedir(d);
-  if (exact || found.empty()) return name;
-  return prefix + found;
+  const std::string found = MatchEntry(dir, base);
+  return found.empty() ? name : prefix + found;
 }
 
 void ChannelOpen(RecordChannel& ch, const std::string& name) {

@@ -45,6 +45,13 @@ void ChannelClose(RecordChannel& ch);
 bool ReadWholeFile(const std::string& path, std::string& out, std::size_t limit);
 bool FileExists(const std::string& path);
 
+// The entry of directory `dir` spelled like `name` without regard to ASCII
+// case, for which `accept` (given the entry's path) holds: the exact spelling
+// when there is one, else the first in byte order, so that the choice never
+// depends on the directory's order. Empty when there is none.
+using EntryFilter = bool (*)(const std::string& path);
+std::string MatchEntry(const std::string& dir, const std::string& name, EntryFilter accept = nullptr);
+
 // The directory of the running program (where its sibling programs and its
 // copy of HELP.DAT live in the build tree); DKWARD_PROGRAM_DIR overrides it.
 std::string ProgramDir();

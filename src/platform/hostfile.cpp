@@ -15,22 +15,14 @@
 #include <cstring>
 
 #include "platform/exitcode.h"
+#include "platform/files.h"
 
 namespace plat {
 
 std::string FindEntryAnyCase(const std::string& name) {
   struct stat st;
   if (::lstat(name.c_str(), &st) == 0) return name;
-  std::string found;
-  DIR* dir = ::opendir(".");
-  if (dir == nullptr) return found;
-  while (const dirent* e = ::readdir(dir)) {
-    // Several spellings of one name: the same one every time.
-    if (::strcasecmp(e->d_name, name.c_str()) == 0 && (found.empty() || std::strcmp(e->d_name, found.c_str()) < 0))
-      found = e->d_name;
-  }
-  ::closedir(dir);
-  return found;
+  return MatchEntry(".", name);
 }
 
 namespace {

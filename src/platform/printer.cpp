@@ -4,6 +4,8 @@
 //   device:PATH       each job written raw to the device
 #include "platform/printer.h"
 
+#include "platform/exec.h"
+
 #include <fcntl.h>
 #include <linux/lp.h>
 #include <poll.h>
@@ -53,20 +55,6 @@ Target ParseTarget(const std::string& setting) {
   return t;
 }
 
-std::vector<std::string> Words(const std::string& s) {
-  std::vector<std::string> words;
-  std::string w;
-  for (char c : s) {
-    if (c == ' ' || c == '\t') {
-      if (!w.empty()) words.push_back(w);
-      w.clear();
-    } else {
-      w += c;
-    }
-  }
-  if (!w.empty()) words.push_back(w);
-  return words;
-}
 
 bool Executable(const std::string& path) {
   struct stat st{};
@@ -276,7 +264,7 @@ std::uint8_t PrinterStatus() {
   const Target t = ParseTarget(Config().lpt1);
   switch (t.kind) {
     case Kind::Command: {
-      const std::vector<std::string> words = Words(t.where);
+      const std::vector<std::string> words = plat::SplitWords(t.where);
       if (words.empty() || Locate(words[0]).empty()) return kPrinterNotReady;
       return HasDestination(words) ? kPrinterReady : kPrinterNotReady;
     }
@@ -291,7 +279,7 @@ bool PrintJob(const std::string& text) {
   const Target t = ParseTarget(Config().lpt1);
   switch (t.kind) {
     case Kind::Command: {
-      const std::vector<std::string> words = Words(t.where);
+      const std::vector<std::string> words = plat::SplitWords(t.where);
       return !words.empty() && PipeToCommand(words, ToUtf8(text));
     }
     case Kind::File: return WritePath(t.where, O_APPEND | O_CREAT, ToUtf8(text));
