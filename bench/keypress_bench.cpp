@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/headless.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "shell/startup.h"
 #include "ui/draw.h"
 #include "ui/event.h"
@@ -13,14 +13,14 @@ namespace {
 void BM_KeyToRedrawnMainScreen(benchmark::State& state) {
   plat::headless::Reset();
   ui::InitGraphics();
-  auto& s = shell::Settings;
+  auto& s = state::Settings;
   s.backPattern = 11;
   s.backColour = 2;
   s.titleColour = 7;
   s.barColour = 8;
   s.printerOption = 1;
   s.paletteTwo = 17;
-  shell::activePattern = 11;
+  state::activePattern = 11;
   ui::mousePresent = 1;
   for (auto _ : state) {
     plat::headless::PushKey(0, ui::kScanF10);

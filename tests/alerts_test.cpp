@@ -4,7 +4,7 @@
 #include "harness.h"
 #include "notes/noterec.h"
 #include "platform/headless.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "shell/startup.h"
 #include "ui/draw.h"
 #include "ui/event.h"

@@ -9,7 +9,7 @@
 #include "notes/editor.h"
 #include "notes/noterec.h"
 #include "platform/headless.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "ui/draw.h"
 
 namespace {
@@ -39,8 +39,8 @@ std::string Zeros(int n) { return std::string(n, '\0'); }
 void Repeat(int n, const std::function<void()>& f) {
   for (int i = 0; i < n; ++i) f();
 }
-std::uint8_t Text() { return shell::Settings.panelText; }
-std::uint8_t Fill() { return shell::Settings.panelFill; }
+std::uint8_t Text() { return state::Settings.panelText; }
+std::uint8_t Fill() { return state::Settings.panelFill; }
 // A character glyph shows in the cell at screen column x, row y.
 bool GlyphAt(int x, int y) { return dktest::AnyPixel(9 * x, 12 * y, 9 * x + 7, 12 * y + 7, Text()); }
 
@@ -352,7 +352,7 @@ TEST_P(EditorScript, BodyAndCursor) {
   noteRecord = {};
   c.setup();
   // The caller's button bar and the body as the caller draws it.
-  ui::FillBox(0, 14, 639, 35, 0, shell::Settings.barColour, 1);
+  ui::FillBox(0, 14, 639, 35, 0, state::Settings.barColour, 1);
   notes::DrawNoteBody(c.g.left, c.g.top, c.g.width, c.g.height);
   c.script();
   dktest::Key(27);
@@ -368,8 +368,8 @@ TEST_P(EditorScript, BodyAndCursor) {
   EXPECT_EQ(noteRecord.body[0], 0);
   c.expect();
   // Esc took the indicators and the cursor mark away.
-  EXPECT_EQ(dktest::CountPixels(498, 15, 545, 34, shell::Settings.barColour), 48 * 20);
-  EXPECT_EQ(dktest::CountPixels(558, 15, 605, 34, shell::Settings.barColour), 48 * 20);
+  EXPECT_EQ(dktest::CountPixels(498, 15, 545, 34, state::Settings.barColour), 48 * 20);
+  EXPECT_EQ(dktest::CountPixels(558, 15, 605, 34, state::Settings.barColour), 48 * 20);
   EXPECT_EQ(dktest::CountPixels(9 * cur.x, 12 * cur.y + 8, 9 * cur.x + 8, 12 * cur.y + 8, Fill()), 9);
 }
 

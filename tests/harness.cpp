@@ -10,7 +10,7 @@
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/surface.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 
@@ -52,8 +52,8 @@ std::string ScratchDir::Read(const std::string& name) const {
 bool ScratchDir::Exists(const std::string& name) const { return fs::exists(fs::path(path_) / name); }
 
 void DefaultSettings() {
-  shell::SettingsRecord& s = shell::Settings;
-  s = shell::SettingsRecord{};
+  state::SettingsRecord& s = state::Settings;
+  s = state::SettingsRecord{};
   s.serialPort = 1;
   s.spareText1 = " ";
   s.backPattern = 11;
@@ -68,7 +68,7 @@ void DefaultSettings() {
   s.firstHour = 6;
   s.printerOption = 1;
   s.paletteTwo = 17;
-  shell::activePattern = 11;
+  state::activePattern = 11;
 }
 
 void AppTest::SetUp() {

@@ -4,7 +4,7 @@
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/surface.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "shell/startup.h"
 #include "ui/event.h"
 
@@ -79,12 +79,12 @@ TEST_F(MainLoop, F9ResetsTheFirstFourPaletteEntries) {
 }
 
 TEST_F(MainLoop, F5AndF6StepTheWorkAreaColour) {
-  shell::Settings.backColour = 255;
+  state::Settings.backColour = 255;
   Ext(ui::kScanF5);  // wraps to 0
   Ext(ui::kScanF5);
   Key(27);
   shell::MainLoop();
-  EXPECT_EQ(shell::Settings.backColour, 1);
+  EXPECT_EQ(state::Settings.backColour, 1);
   EXPECT_EQ(plat::screen.palette[1], 1);
   // The report is console text at cell (1,1): "C1=1 WINDOWBACK=1".
   EXPECT_TRUE(dktest::ConsoleShows(1, 1, "C1=1 WINDOWBACK=1"));
@@ -93,7 +93,7 @@ TEST_F(MainLoop, F5AndF6StepTheWorkAreaColour) {
   Ext(ui::kScanF6);
   Key(27);
   shell::MainLoop();
-  EXPECT_EQ(shell::Settings.backColour, 255);
+  EXPECT_EQ(state::Settings.backColour, 255);
   EXPECT_EQ(plat::screen.palette[1], 63);  // EGA colour values keep their low 6 bits
   EXPECT_TRUE(dktest::ConsoleShows(1, 1, "C1=1 WINDOWBACK=255"));
 }

@@ -3,7 +3,7 @@
 #include "harness.h"
 #include "platform/surface.h"
 #include "shell/mainscreen.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "ui/graph.h"
 
 namespace {
@@ -112,7 +112,7 @@ TEST_F(MainScreen, FirstBarButtons) {
 TEST_F(MainScreen, SecondBarWithAndWithoutTheAlarmButtons) {
   for (int option : {1, 0}) {
     SCOPED_TRACE(option);
-    shell::Settings.printerOption = static_cast<std::uint8_t>(option);
+    state::Settings.printerOption = static_cast<std::uint8_t>(option);
     shell::DrawMainScreen();
     shell::DrawSecondBar();
     EXPECT_EQ(ui::GetColor(), 4);
@@ -133,7 +133,7 @@ TEST_F(MainScreen, SecondBarWithAndWithoutTheAlarmButtons) {
 TEST_F(MainScreen, BarColourOfTheFacesOnlyChangesTheBar) {
   shell::DrawMainScreen();
   std::vector<std::uint8_t> before(&plat::screen.pixels[0][0], &plat::screen.pixels[0][0] + 640 * 350);
-  shell::Settings.barColour = 7;
+  state::Settings.barColour = 7;
   shell::DrawMainScreen();
   for (const Button& b : kFirst) ExpectButton(b, 7);
   EXPECT_EQ(Pixel(639, 20), 7);
@@ -147,9 +147,9 @@ TEST_F(MainScreen, BarColourOfTheFacesOnlyChangesTheBar) {
 }
 
 TEST_F(MainScreen, WorkAreaFollowsThePatternAndPaletteSettings) {
-  shell::activePattern = 1;
-  shell::Settings.backColour = 5;
-  shell::Settings.paletteTwo = 40;
+  state::activePattern = 1;
+  state::Settings.backColour = 5;
+  state::Settings.paletteTwo = 40;
   shell::DrawMainScreen();
   EXPECT_EQ(plat::screen.palette[2], 40);
   EXPECT_EQ(CountPixels(0, 38, 639, 332, 5), 640 * 295);

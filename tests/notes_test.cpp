@@ -5,7 +5,7 @@
 #include "notes/noterec.h"
 #include "notes/notesapp.h"
 #include "platform/headless.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "ui/event.h"
 
 namespace {
@@ -43,7 +43,7 @@ bool CellInk(int r, int c) {
 }
 
 TEST_F(Notes, ShowNoteDrawsTheGridAndSkipsCodeSix) {
-  shell::Settings.panelText = 15;
+  state::Settings.panelText = 15;
   dir.Write("HNOTE.DAT", NoteBytes("", {{0, 'Z'}, {1, 'A'}, {2, 6}, {3, 'C'}, {55, 'B'},
                                        {972, 'E'}, {973, 'F'}}));
   notes::ShowNote();
@@ -61,7 +61,7 @@ TEST_F(Notes, ShowNoteDrawsTheGridAndSkipsCodeSix) {
 }
 
 TEST_F(Notes, ShowNoteDrawsNothingWhenTheReadFails) {
-  shell::Settings.panelText = 15;
+  state::Settings.panelText = 15;
   for (const bool fileThere : {false, true}) {
     SCOPED_TRACE(fileThere);
     if (fileThere) dir.Write("Hnote.dat", "");  // no record 0
@@ -134,7 +134,7 @@ TEST_F(Notes, AfterHelpOneEscLeaves) {
 }
 
 TEST_F(Notes, ScreenAndExitByTheEscCorner) {
-  shell::Settings.printerOption = 0;
+  state::Settings.printerOption = 0;
   dir.Write("Hnote.dat", NoteBytes("", {{1, 'A'}}));
   dktest::Click(10, 5);
   notes::RunNotes();
@@ -149,7 +149,7 @@ TEST_F(Notes, ScreenAndExitByTheEscCorner) {
 }
 
 TEST_F(Notes, PrintChecksThePrinterAndRedrawsAfterItsMessage) {
-  shell::Settings.printerOption = 0;  // the key works without the button
+  state::Settings.printerOption = 0;  // the key works without the button
   dir.Write("Hnote.dat", NoteBytes("", {{1, 'A'}}));
   dktest::Key('p');
   dktest::Key('k');  // answers the printer message when there is one

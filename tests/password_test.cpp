@@ -12,7 +12,7 @@
 #include "platform/hostfile.h"
 #include "shell/passwd_tool.h"
 #include "shell/password.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST_F(Gate, OnlyTheExactKeysOpenIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    dir.Write(shell::kConfigFile, ConfigWith(Stored(c.password)));
+    dir.Write(state::kConfigFile, ConfigWith(Stored(c.password)));
     Keys(c.keys);
     if (c.enter) dktest::Key(13);
     EXPECT_EQ(dktest::ExitCodeOf(shell::PasswordGate), c.code);
@@ -84,14 +84,14 @@ TEST_F(Gate, OnlyTheExactKeysOpenIt) {
 }
 
 TEST_F(Gate, BoxAndOneStarPerKey) {
-  dir.Write(shell::kConfigFile, ConfigWith(Stored("pw")));
-  shell::Settings.password.clear();
+  dir.Write(state::kConfigFile, ConfigWith(Stored("pw")));
+  state::Settings.password.clear();
   Keys("ab");
   dktest::Ext(59);
   dktest::Click(400, 160);  // the mouse plays no part
   dktest::Key(13);
   EXPECT_EQ(dktest::ExitCodeOf(shell::PasswordGate), 0);
-  EXPECT_EQ(shell::Settings.password, Stored("pw"));  // the box read the file
+  EXPECT_EQ(state::Settings.password, Stored("pw"));  // the box read the file
   EXPECT_EQ(dktest::Pixel(155, 175), 0);              // shadow
   EXPECT_EQ(dktest::Pixel(505, 148), 0);
   EXPECT_EQ(dktest::Pixel(300, 165), 7);  // box
@@ -109,7 +109,7 @@ TEST_F(Gate, BoxAndOneStarPerKey) {
 
 TEST_F(Gate, HashFormIsAcceptedAndRefused) {
   const std::string hash = QuickHash("s3cret");
-  dir.Write(shell::kConfigFile, ConfigWith(hash));
+  dir.Write(state::kConfigFile, ConfigWith(hash));
   dktest::Type("s3cret");
   dktest::Key(13);
   EXPECT_EQ(dktest::ExitCodeOf(shell::PasswordGate), -1);
@@ -184,8 +184,8 @@ TEST_F(Passwd, SetsTheHashAndKeepsEveryOtherByte) {
     EXPECT_EQ(text.find(probe), std::string::npos);
 
   // The box takes the keys of the same characters (code page 437).
-  shell::LoadSettings();
-  EXPECT_EQ(shell::Settings.password, line3);
+  state::LoadSettings();
+  EXPECT_EQ(state::Settings.password, line3);
   Keys("p\x84ssw\x94rd 42");
   dktest::Key(13);
   EXPECT_EQ(dktest::ExitCodeOf(shell::PasswordGate), -1);

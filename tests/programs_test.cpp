@@ -11,7 +11,7 @@
 #include "platform/headless.h"
 #include "platform/settings.h"
 #include "platform/surface.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "shell/programs.h"
 #include "shell/startup.h"
 #include "ui/event.h"
@@ -81,7 +81,7 @@ TEST_F(Switches, ASiblingThatChangesTheColoursShowsThemAtOnce) {
   dktest::Key('l');
   dktest::Key(27);
   shell::MainLoop();
-  EXPECT_EQ(shell::Settings.backColour, 4);
+  EXPECT_EQ(state::Settings.backColour, 4);
   EXPECT_EQ(dktest::Pixel(0, 40), 4);  // the work area's dots in the new colour
 }
 

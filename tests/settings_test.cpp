@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "harness.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 
 namespace {
 
-using shell::Settings;
+using state::Settings;
 
 const std::vector<std::string> kDefaultLines = {"1", "0", "", " ", "0", "", "11", "2", "0", "7",
                                                 "0", "7", "8", "0", "4", "1", "6", "1", "17"};
@@ -22,7 +22,7 @@ std::string Join(const std::vector<std::string>& lines, const std::string& eol, 
 
 // Every field set to a value no line of the tests gives.
 void Sentinels() {
-  shell::SettingsRecord& s = Settings;
+  state::SettingsRecord& s = Settings;
   s.serialPort = s.dialMode = s.spareNumber = 99;
   s.password = s.spareText1 = s.spareText2 = "old";
   s.backPattern = 999;
@@ -33,7 +33,7 @@ void Sentinels() {
 }
 
 void ExpectDefaults() {
-  const shell::SettingsRecord& s = Settings;
+  const state::SettingsRecord& s = Settings;
   EXPECT_EQ(s.serialPort, 1);
   EXPECT_EQ(s.dialMode, 0);
   EXPECT_EQ(s.password, "");
@@ -72,8 +72,8 @@ TEST_F(Config, DefaultFileWithEveryLineEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Sentinels();
-    dir.Write(shell::kConfigFile, c.text);
-    shell::LoadSettings();
+    dir.Write(state::kConfigFile, c.text);
+    state::LoadSettings();
     ExpectDefaults();
   }
 }
@@ -83,7 +83,7 @@ TEST_F(Config, NameInAnyLetterCase) {
   lines[0] = "3";
   dir.Write("dkward.CFG", Join(lines, "\r\n"));
   Sentinels();
-  shell::LoadSettings();
+  state::LoadSettings();
   EXPECT_EQ(Settings.serialPort, 3);
   EXPECT_EQ(Settings.paletteTwo, 17);
 }
@@ -104,9 +104,9 @@ TEST_F(Config, NumbersKeepTheLowBitsOfTheirField) {
     SCOPED_TRACE(std::string("line ") + std::to_string(c.line) + " = " + c.text);
     std::vector<std::string> lines = kDefaultLines;
     lines[static_cast<std::size_t>(c.line - 1)] = c.text;
-    dir.Write(shell::kConfigFile, Join(lines, "\r\n"));
+    dir.Write(state::kConfigFile, Join(lines, "\r\n"));
     Sentinels();
-    shell::LoadSettings();
+    state::LoadSettings();
     int got = 0;
     switch (c.line) {
       case 1: got = Settings.serialPort; break;
@@ -145,10 +145,10 @@ TEST_F(Config, ReadingStopsAtTheFirstUnreadableLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    dir.Write(shell::kConfigFile, c.text);
+    dir.Write(state::kConfigFile, c.text);
     Sentinels();
-    shell::LoadSettings();
-    const shell::SettingsRecord& s = Settings;
+    state::LoadSettings();
+    const state::SettingsRecord& s = Settings;
     // One field of each kind before and after the stop.
     EXPECT_EQ(s.serialPort, c.badLine > 1 ? 1 : 99);
     EXPECT_EQ(s.password, c.badLine > 3 ? "" : "old");
@@ -168,9 +168,9 @@ TEST_F(Config, LongTextsAreCutAndTheRestOfTheirLineSkipped) {
   lines[3] = std::string(300, 'q');
   lines[5] = std::string(81, 'r');
   lines[6] = "1" + std::string(299, '0');  // a number line of 300 characters
-  dir.Write(shell::kConfigFile, Join(lines, "\r\n"));
+  dir.Write(state::kConfigFile, Join(lines, "\r\n"));
   Sentinels();
-  shell::LoadSettings();
+  state::LoadSettings();
   EXPECT_EQ(Settings.password, std::string(255, 'p'));
   EXPECT_EQ(Settings.spareText1, std::string(80, 'q'));
   EXPECT_EQ(Settings.spareText2, std::string(80, 'r'));
@@ -183,8 +183,8 @@ TEST_F(Config, TextsKeepEveryByteOfTheirLine) {
   std::vector<std::string> lines = kDefaultLines;
   lines[2] = std::string("\x00\xff\x1a \t*", 6);
   lines[3] = "  two  ";
-  dir.Write(shell::kConfigFile, Join(lines, "\r\n"));
-  shell::LoadSettings();
+  dir.Write(state::kConfigFile, Join(lines, "\r\n"));
+  state::LoadSettings();
   EXPECT_EQ(Settings.password, lines[2]);
   EXPECT_EQ(Settings.spareText1, "  two  ");
   EXPECT_EQ(Settings.paletteTwo, 17);
@@ -192,7 +192,7 @@ TEST_F(Config, TextsKeepEveryByteOfTheirLine) {
 
 TEST_F(Config, MissingFileOrJunkChangesNothingHarmful) {
   Sentinels();
-  shell::LoadSettings();  // no file at all
+  state::LoadSettings();  // no file at all
   EXPECT_EQ(Settings.serialPort, 99);
   EXPECT_EQ(Settings.password, "old");
   EXPECT_EQ(Settings.firstHour, -999);
@@ -203,8 +203,8 @@ TEST_F(Config, MissingFileOrJunkChangesNothingHarmful) {
     seed = seed * 1103515245u + 12345u;
     junk.push_back(static_cast<char>(seed >> 16));
   }
-  dir.Write(shell::kConfigFile, "3\r\n" + junk);
-  shell::LoadSettings();  // must neither crash nor read outside its buffers
+  dir.Write(state::kConfigFile, "3\r\n" + junk);
+  state::LoadSettings();  // must neither crash nor read outside its buffers
   EXPECT_EQ(Settings.serialPort, 3);
   EXPECT_LE(Settings.password.size(), 255u);
   EXPECT_LE(Settings.spareText1.size(), 80u);
@@ -214,13 +214,13 @@ TEST_F(Config, MissingFileOrJunkChangesNothingHarmful) {
 TEST_F(Config, LoadLeavesTheActivePatternToItsCaller) {
   std::vector<std::string> lines = kDefaultLines;
   lines[6] = "257";
-  dir.Write(shell::kConfigFile, Join(lines, "\r\n"));
-  shell::activePattern = 5;
-  shell::LoadSettings();
+  dir.Write(state::kConfigFile, Join(lines, "\r\n"));
+  state::activePattern = 5;
+  state::LoadSettings();
   EXPECT_EQ(Settings.backPattern, 257);
-  EXPECT_EQ(shell::activePattern, 5);
-  shell::RefreshActivePattern();
-  EXPECT_EQ(shell::activePattern, 1);
+  EXPECT_EQ(state::activePattern, 5);
+  state::RefreshActivePattern();
+  EXPECT_EQ(state::activePattern, 1);
 }
 
 }  // namespace

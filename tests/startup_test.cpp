@@ -8,7 +8,7 @@
 #include "platform/input.h"
 #include "platform/surface.h"
 #include "shell/password.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "shell/startup.h"
 #include "ui/event.h"
 
@@ -46,8 +46,8 @@ TEST_F(Startup, AFreshDirectoryGetsItsDataFilesAndTheMainScreen) {
   for (const char* f : {"Hnote.dat", "HFACTS.DAT", "DKWARD.cfg", "HBPHONE.dat", "JOURNAL.inf", "INFO.inf",
                         "HPHNOTE.DAT", "HAPPOINT.dat", "HREMIND.DAT", "HDAILY.dat", "TODO.LST"})
     EXPECT_TRUE(dir.Exists(f)) << f;
-  EXPECT_EQ(shell::Settings.paletteTwo, 17);
-  EXPECT_EQ(shell::activePattern, 11);
+  EXPECT_EQ(state::Settings.paletteTwo, 17);
+  EXPECT_EQ(state::activePattern, 11);
   EXPECT_FALSE(plat::screen.graphicsOn);  // left graphics mode at the end
   EXPECT_EQ(Beeps(), 0);                  // no alert in a fresh directory
 }

@@ -4,7 +4,7 @@
 
 #include "harness.h"
 #include "platform/headless.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/graph.h"
@@ -79,8 +79,8 @@ TEST_F(Widgets, LineInputEditsAndEndsAsScripted) {
 }
 
 TEST_F(Widgets, LineInputDrawsCharactersInTheFieldColours) {
-  shell::Settings.panelFill = 7;
-  shell::Settings.panelText = 1;
+  state::Settings.panelFill = 7;
+  state::Settings.panelText = 1;
   ui::FillBox(0, 100, 639, 109, 0, 7, 1);
   dktest::Type("AB");
   dktest::Key(8);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "notes/noterec.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/graph.h"
@@ -52,12 +52,12 @@ void SetCell(int i, std::uint8_t ch) {
 }
 
 void EraseCellBox(int x, int y) {
-  ui::FillBox(9 * x, 12 * y, 9 * x + 8, 12 * y + 9, shell::Settings.panelText,
-              shell::Settings.panelFill, ui::kSolidFill);
+  ui::FillBox(9 * x, 12 * y, 9 * x + 8, 12 * y + 9, state::Settings.panelText,
+              state::Settings.panelFill, ui::kSolidFill);
 }
 
 void DrawCharAt(int x, int y, std::uint8_t ch) {
-  ui::SetColor(shell::Settings.panelText);
+  ui::SetColor(state::Settings.panelText);
   const char text[1] = {static_cast<char>(ch)};
   ui::OutTextXY(9 * x, 12 * y, std::string_view(text, 1));
 }
@@ -69,11 +69,11 @@ void DrawCell(int x, int y, std::uint8_t ch) {
 
 void MarkLine() { ui::Line(9 * ed.x, 12 * ed.y + 8, 9 * ed.x + 9, 12 * ed.y + 8); }
 void DrawMark() {
-  ui::SetColor(shell::Settings.panelText);
+  ui::SetColor(state::Settings.panelText);
   MarkLine();
 }
 void EraseMark() {
-  ui::SetColor(shell::Settings.panelFill);
+  ui::SetColor(state::Settings.panelFill);
   MarkLine();
 }
 
@@ -104,7 +104,7 @@ void DrawInsIndicator() {
   ui::OutTextXY(565, 20, "INS");
 }
 void BarBox(int x1, int y1, int x2, int y2) {
-  ui::FillBox(x1, y1, x2, y2, 0, shell::Settings.barColour, ui::kSolidFill);
+  ui::FillBox(x1, y1, x2, y2, 0, state::Settings.barColour, ui::kSolidFill);
 }
 
 void FullRedraw() {
@@ -354,7 +354,7 @@ void NoteEditor(int left, int top, int width, int height, int /*mode*/) {
 
   DrawEditIndicator();
   DrawInsIndicator();
-  ui::SetColor(shell::Settings.panelText);
+  ui::SetColor(state::Settings.panelText);
   DrawMark();
 
   for (;;) {

@@ -8,7 +8,7 @@
 #include "notes/noterec.h"
 #include "platform/files.h"
 #include "platform/input.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/graph.h"
@@ -19,7 +19,7 @@ namespace notes {
 
 namespace {
 
-using shell::Settings;
+using state::Settings;
 using ui::EventState;
 
 constexpr const char* kNoteFile = "Hnote.dat";
@@ -35,7 +35,7 @@ bool KeyIs(char lower) {
 void DrawNotesScreen() {
   ui::DrawClock(525, 1, 0);
   ui::FillBox(0, 0, 720, 10, 0, Settings.titleColour, 1);
-  ui::FillBox(0, 38, 720, 332, Settings.backPen, Settings.backColour, shell::activePattern);
+  ui::FillBox(0, 38, 720, 332, Settings.backPen, Settings.backColour, state::activePattern);
   ui::FillBox(0, 337, 720, 350, 0, Settings.titleColour, 1);
   ui::SetColor(0);
   ui::Line(35, 0, 35, 10);

@@ -5,7 +5,7 @@
 #include "notes/noterec.h"
 #include "platform/files.h"
 #include "reminders/reminders.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/graph.h"
 
@@ -18,10 +18,10 @@ constexpr std::uint8_t kHiddenCode = 6;
 }  // namespace
 
 void DrawReminderFrame() {
-  const shell::SettingsRecord& s = shell::Settings;
+  const state::SettingsRecord& s = state::Settings;
   ui::FillBox(50, 44, 580, 65, 0, 4, 1);
   ui::FillBox(50, 66, 580, 300, 0, s.panelFill, 1);
-  ui::FillBox(50, 300, 600, 325, s.backPen, s.backColour, shell::activePattern);
+  ui::FillBox(50, 300, 600, 325, s.backPen, s.backColour, state::activePattern);
   ui::FillBox(65, 302, 590, 312, 0, 0, 1);
   ui::FillBox(582, 70, 595, 312, 0, 0, 1);
   ui::FillBox(139, 50, 480, 62, 0, 7, 1);
@@ -43,7 +43,7 @@ void ShowReminder(std::uint32_t slot) {
     notes::CloseNoteFile();
     return;
   }
-  ui::SetColor(shell::Settings.panelText);
+  ui::SetColor(state::Settings.panelText);
   ui::OutTextXY(152, 52, notes::Heading(notes::noteRecord));
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kColumns; ++c) {

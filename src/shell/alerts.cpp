@@ -7,7 +7,7 @@
 #include "notes/notesapp.h"
 #include "platform/files.h"
 #include "reminders/reminders.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "shell/startup.h"
 #include "ui/draw.h"
 #include "ui/event.h"
@@ -59,8 +59,8 @@ void ThreeBeeps() {
 }
 
 void ShowReminderAlert(std::uint32_t slot) {
-  ui::SetPalette(2, Settings.paletteTwo);
-  ui::FillBox(0, 0, 640, 350, Settings.backPen, Settings.backColour, activePattern);
+  ui::SetPalette(2, state::Settings.paletteTwo);
+  ui::FillBox(0, 0, 640, 350, state::Settings.backPen, state::Settings.backColour, state::activePattern);
   ui::FillBox(235, 25, 418, 38, 0, 0, 1);
   ui::FillBox(230, 20, 410, 32, 0, 3, 1);
   ui::SetColor(7);
@@ -129,8 +129,8 @@ void NoteAlert() {
     for (const std::uint8_t cell : notes::noteRecord.body)
       if (cell != 0) pending = true;
   if (pending) {
-    ui::SetPalette(2, Settings.paletteTwo);
-    ui::FillBox(0, 0, 650, 350, Settings.backPen, Settings.backColour, activePattern);
+    ui::SetPalette(2, state::Settings.paletteTwo);
+    ui::FillBox(0, 0, 650, 350, state::Settings.backPen, state::Settings.backColour, state::activePattern);
     ui::FillBox(60, 50, 580, 60, 0, 3, 1);
     ui::Rectangle(59, 49, 580, 59);
     ui::FillBox(60, 60, 580, 300, 0, 7, 1);

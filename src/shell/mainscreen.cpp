@@ -3,7 +3,7 @@
 
 #include <iterator>
 
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/graph.h"
@@ -42,28 +42,28 @@ void Buttons(const BarButton* first, const BarButton* last) {
 }  // namespace
 
 void DrawFirstBar() {
-  ui::FillBox(0, 14, 720, 34, 0, Settings.barColour, 1);
+  ui::FillBox(0, 14, 720, 34, 0, state::Settings.barColour, 1);
   Buttons(std::begin(kFirstBar), std::end(kFirstBar));
   ui::SetColor(4);
   ui::OutTextXY(579, 21, "M");
 }
 
 void DrawSecondBar() {
-  ui::FillBox(0, 14, 720, 34, 0, Settings.barColour, 1);
+  ui::FillBox(0, 14, 720, 34, 0, state::Settings.barColour, 1);
   Buttons(std::begin(kSecondBar), std::end(kSecondBar));
-  if (Settings.printerOption == 1) Buttons(std::begin(kAlarmButtons), std::end(kAlarmButtons));
+  if (state::Settings.printerOption == 1) Buttons(std::begin(kAlarmButtons), std::end(kAlarmButtons));
   ui::SetColor(4);
   ui::OutTextXY(85, 21, "F1");
 }
 
 void DrawMainScreen() {
-  const SettingsRecord& s = Settings;
+  const state::SettingsRecord& s = state::Settings;
   ui::SetPalette(2, s.paletteTwo);
   ui::FillBox(0, 0, 720, 350, 0, 0, 1);
   ui::FillBox(0, 0, 720, 10, 0, s.titleColour, 1);
   ui::FillBox(0, 14, 720, 28, 0, s.barColour, 1);
   ui::FillBox(0, 28, 720, 32, 0, 0, 1);
-  ui::FillBox(0, 38, 720, 332, s.backPen, s.backColour, activePattern);
+  ui::FillBox(0, 38, 720, 332, s.backPen, s.backColour, state::activePattern);
   ui::FillBox(0, 337, 720, 350, 0, s.titleColour, 1);
 
   ui::Line(45, 0, 45, 10);

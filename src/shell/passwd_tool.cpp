@@ -12,7 +12,7 @@
 #include "platform/files.h"
 #include "platform/hostfile.h"
 #include "platform/surface.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 
 namespace shell {
 
@@ -167,7 +167,7 @@ int RunPasswdTool(int argc, const char* const* args, SecretReader reader) {
   }
 
   // The same file the program reads.
-  const std::string name = plat::ResolveName(kConfigFile);
+  const std::string name = plat::ResolveName(state::kConfigFile);
   if (plat::FindEntryAnyCase(name).empty()) return Fail("there is no DKWARD.cfg in this directory (run dkmake first)");
   std::string text;
   if (!ReadConfig(name, text)) return Fail("DKWARD.cfg cannot be read");

@@ -9,7 +9,7 @@
 #include "platform/exitcode.h"
 #include "platform/input.h"
 #include "shell/mainscreen.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/graph.h"
@@ -66,7 +66,7 @@ void PasswordBox() {
   ui::Rectangle(151, 146, 499, 169);
   ui::Rectangle(150, 145, 500, 170);
   ui::OutTextXY(166, 155, " PASSWORD :");
-  LoadSettings();
+  state::LoadSettings();
   ui::EventState.key = 0;
 }
 
@@ -99,7 +99,7 @@ void PasswordGate() {
   DrawMainScreen();
   PasswordBox();
   ReadPassword();
-  const bool match = !typedOverflow && PasswordMatches(Settings.password, typedPassword);
+  const bool match = !typedOverflow && PasswordMatches(state::Settings.password, typedPassword);
   Wipe(typedPassword);
   if (!match) plat::Exit(0);
 }

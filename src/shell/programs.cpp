@@ -6,50 +6,42 @@
 #include "platform/exitcode.h"
 #include "platform/files.h"
 #include "shell/mainscreen.h"
-#include "shell/settings.h"
 #include "ui/console.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/graph.h"
+#include "ui/progswitch.h"
 
 namespace shell {
 
 namespace {
-
-// After a program has run: fresh settings (it may have changed them),
-// graphics again and the main screen.
-void BackFromProgram() {
-  LoadSettings();
-  RefreshActivePattern();
-  ui::InitGraphics();
-  DrawMainScreen();
-}
 
 void ConsoleLine(const std::string& line) { ui::ConsoleWriteLn(line); }
 
 }  // namespace
 
 void RunSibling(const std::string& name, const std::string& tail) {
-  ui::CloseGraphics();
-  plat::RunProgram(name, tail);  // a program that cannot start leaves no message
-  BackFromProgram();
+  ui::SwitchToProgram(name, tail);
+  DrawMainScreen();
 }
 
 void RunMemoryReport() {
-  ui::CloseGraphics();
-  plat::RunProgram("mem.exe", "/c");
-  ui::WaitKey();  // the report stays until a key; the key stays in EventState
-  BackFromProgram();
+  ui::SwitchAround([] {
+    plat::RunProgram("mem.exe", "/c");
+    ui::WaitKey();  // the report stays until a key; the key stays in EventState
+  });
+  DrawMainScreen();
 }
 
 void RunShellPrompt() {
-  const std::string saved = plat::CurrentDirectory();
-  ui::CloseGraphics();
-  plat::RunShell();
-  // The user may have changed the directory or removed it at the prompt; the
-  // data files are found only from the directory the program runs in.
-  if (!plat::ChangeDirectory(saved)) plat::RuntimeError(plat::kErrPathNotFound, "RunShellPrompt");
-  BackFromProgram();
+  ui::SwitchAround([] {
+    const std::string saved = plat::CurrentDirectory();
+    plat::RunShell();
+    // The user may have changed the directory or removed it at the prompt; the
+    // data files are found only from the directory the program runs in.
+    if (!plat::ChangeDirectory(saved)) plat::RuntimeError(plat::kErrPathNotFound, "RunShellPrompt");
+  });
+  DrawMainScreen();
 }
 
 void RunBackup() {

@@ -12,7 +12,7 @@
 #include "shell/mainscreen.h"
 #include "shell/password.h"
 #include "shell/programs.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "ui/calculator.h"
 #include "ui/console.h"
 #include "ui/draw.h"
@@ -61,11 +61,11 @@ void TodaysPlanner() {
 }
 
 void ColourStep(int delta) {
-  Settings.backColour = static_cast<std::uint8_t>(Settings.backColour + delta);
+  state::Settings.backColour = static_cast<std::uint8_t>(state::Settings.backColour + delta);
   DrawMainScreen();
-  ui::SetPalette(1, Settings.backColour);
+  ui::SetPalette(1, state::Settings.backColour);
   ui::ConsoleGotoXY(1, 1);
-  ui::ConsoleWrite("C1=" + std::to_string(1) + " WINDOWBACK=" + std::to_string(Settings.backColour));
+  ui::ConsoleWrite("C1=" + std::to_string(1) + " WINDOWBACK=" + std::to_string(state::Settings.backColour));
 }
 
 void SecondBar() {
@@ -81,7 +81,7 @@ void SecondBar() {
   if (Key('b') || ClickBelow(4, 72, 16)) RunBackup();
   if (Key('u') || ClickBelow(201, 279, 16)) RunSibling("utility.exe", "");
   if (Key('m') || ClickBelow(288, 339, 16)) RunSibling("menu", "");
-  if ((Key('s') || ClickBelow(448, 529, 16)) && Settings.printerOption == 1) RunSibling("chimer.exe", "");
+  if ((Key('s') || ClickBelow(448, 529, 16)) && state::Settings.printerOption == 1) RunSibling("chimer.exe", "");
   if (Key('d') || ClickBelow(348, 439, 16)) RunShellPrompt();
   EventState.key = 0;
   DrawFirstBar();
@@ -156,22 +156,22 @@ int RunDkward() {
   ui::clockHeld = 0;
   ui::InitGraphics();
   ui::LoadHelp();
-  LoadSettings();
-  RefreshActivePattern();
+  state::LoadSettings();
+  state::RefreshActivePattern();
   ui::CloseGraphics();
   plat::RunProgram("logo.exe", "");
-  LoadSettings();
-  RefreshActivePattern();
+  state::LoadSettings();
+  state::RefreshActivePattern();
   ui::InitGraphics();
-  if (!Settings.password.empty()) PasswordGate();
+  if (!state::Settings.password.empty()) PasswordGate();
   ui::DetectMouse();
-  if (Settings.mouseOff == 1) ui::mousePresent = 0;
+  if (state::Settings.mouseOff == 1) ui::mousePresent = 0;
   calendar::LoadNoteKeys();
   calendar::LoadPlannerKeys();
   ui::ReadCurrentDate();
   todayKey = ui::TodayString();
-  if (Settings.alertMode == 0 || Settings.alertMode == 3 || Settings.alertMode == 4) ReminderAlert();
-  if (Settings.alertMode == 1 || Settings.alertMode == 2 || Settings.alertMode == 4) AppointmentAlert();
+  if (state::Settings.alertMode == 0 || state::Settings.alertMode == 3 || state::Settings.alertMode == 4) ReminderAlert();
+  if (state::Settings.alertMode == 1 || state::Settings.alertMode == 2 || state::Settings.alertMode == 4) AppointmentAlert();
   NoteAlert();
   DrawMainScreen();
   MainLoop();

@@ -6,7 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/printer.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/graph.h"
@@ -86,14 +86,14 @@ struct Field {
     SetColor(colour);
     Line(8 * col, y + 8, 8 * col + 9, y + 8);
   }
-  void EraseCursor() const { Cursor(shell::Settings.panelFill); }
+  void EraseCursor() const { Cursor(state::Settings.panelFill); }
 
   void ClearCell(int c) const {
-    const int fill = shell::Settings.panelFill;
+    const int fill = state::Settings.panelFill;
     FillBox(8 * c, y, 8 * c + 7, y + 9, fill, fill, 1);
   }
   void DrawChar(int c, char ch) const {
-    SetColor(shell::Settings.panelText);
+    SetColor(state::Settings.panelText);
     const char s[1] = {ch};
     OutTextXY(8 * c, y, std::string_view(s, 1));
   }
@@ -139,7 +139,7 @@ struct Field {
       At(i + 1) = ' ';
     }
     RedrawTail();
-    Cursor(shell::Settings.panelText);
+    Cursor(state::Settings.panelText);
   }
 };
 
@@ -162,8 +162,8 @@ void LineInput(int col, int y, int maxLen, const std::string& initial) {
   f.index = initialLen > f.maxLen ? f.maxLen : initialLen + 1;
   f.col = col + f.index - 1;
 
-  f.Cursor(shell::Settings.panelText);
-  SetColor(shell::Settings.panelFill);
+  f.Cursor(state::Settings.panelText);
+  SetColor(state::Settings.panelFill);
 
   for (;;) {
     WaitKey();
@@ -205,7 +205,7 @@ void LineInput(int col, int y, int maxLen, const std::string& initial) {
       --f.index;
       ++f.leftSteps;
       f.Cursor(0);
-      SetColor(shell::Settings.panelFill);
+      SetColor(state::Settings.panelFill);
       continue;
     }
     if (scan == kScanRight) {
@@ -218,7 +218,7 @@ void LineInput(int col, int y, int maxLen, const std::string& initial) {
         ++f.index;
         --f.leftSteps;
         f.Cursor(0);
-        SetColor(shell::Settings.panelFill);
+        SetColor(state::Settings.panelFill);
       }
       continue;
     }
@@ -229,7 +229,7 @@ void LineInput(int col, int y, int maxLen, const std::string& initial) {
   }
 
   f.EraseCursor();
-  SetColor(shell::Settings.panelText);
+  SetColor(state::Settings.panelText);
   if (f.leftSteps < f.maxLen) f.index += f.leftSteps;
   int length = f.index - 1;
   if (length > kMaxText) length = kMaxText;

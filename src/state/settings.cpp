@@ -1,12 +1,12 @@
 // DKWARD.cfg: one value per line, in the fixed order of SettingsRecord.
-#include "shell/settings.h"
+#include "state/settings.h"
 
 #include <cstdio>
 #include <utility>
 
 #include "platform/files.h"
 
-namespace shell {
+namespace state {
 
 SettingsRecord Settings{};
 std::uint8_t activePattern = 0;
@@ -137,4 +137,4 @@ void LoadSettings() {
 
 void RefreshActivePattern() { activePattern = static_cast<std::uint8_t>(Settings.backPattern & 0xFF); }
 
-}  // namespace shell
+}  // namespace state

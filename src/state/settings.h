@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace shell {
+namespace state {
 
 struct SettingsRecord {
   std::uint8_t serialPort;
@@ -37,4 +37,4 @@ void LoadSettings();
 // activePattern := low 8 bits of backPattern.
 void RefreshActivePattern();
 
-}  // namespace shell
+}  // namespace state
