@@ -68,15 +68,20 @@ std::size_t WriteBounded(int fd, const std::string& block) {
   return done;
 }
 
-void WaitForDrain(int fd) {
+// True when the device sent everything queued within kDrainMs.
+bool Drained(int fd) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kDrainMs);
   int queued = 0;
-  while (ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0 && MsLeft(deadline) > 0) usleep(10000);
+  for (;;) {
+    if (ioctl(fd, TIOCOUTQ, &queued) != 0 || queued == 0) return true;
+    if (MsLeft(deadline) == 0) return false;
+    usleep(10000);
+  }
 }
 
 void Release(Port& p) {
-  WaitForDrain(p.fd);
-  tcflush(p.fd, TCOFLUSH);  // what a stuck line did not take would hold the close
+  // What a stuck line did not take in time is dropped, or it would hold the close.
+  if (!Drained(p.fd)) tcflush(p.fd, TCOFLUSH);
   tcsetattr(p.fd, TCSANOW, &p.saved);
   close(p.fd);
   p.fd = -1;
