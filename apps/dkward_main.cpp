@@ -2,11 +2,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "exchange/today_run.h"
 #include "platform/backend.h"
 #include "platform/exitcode.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--today") == 0) {
+      plat::UseWindow();  // the host's date; no window is opened
+      return exchange::TodayMain(argc, argv, stdout, stderr);
+    }
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::printf(
