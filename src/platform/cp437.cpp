@@ -90,6 +90,10 @@ std::string Utf8ToCp437(std::string_view utf8, char replacement, int& unmapped) 
       out.push_back(' ');
       continue;
     }
+    if (cp == '\n') {
+      out.push_back('\n');
+      continue;
+    }
     if (cp < 0x20 || cp == 0x7F) continue;
     const int code = CodeOf(cp);
     if (code < 0) {
