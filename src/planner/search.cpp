@@ -16,8 +16,8 @@ std::string todayKey;
 
 namespace {
 
-bool IsFree(std::string_view heading, const std::string&) { return heading.empty() || heading == "XXX"; }
-bool IsKey(std::string_view heading, const std::string& key) { return heading == key; }
+bool IsFree(std::uint32_t, std::string_view heading, const std::string&) { return heading.empty() || heading == "XXX"; }
+bool IsKey(std::uint32_t, std::string_view heading, const std::string& key) { return heading == key; }
 
 // A read that fails ends the scan: the file is shorter than counted, and the
 // record in memory is not the one asked for.
