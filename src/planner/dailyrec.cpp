@@ -104,7 +104,7 @@ std::uint32_t ScanDaily(HeadingMatch match, const std::string& key) {
     for (std::uint32_t k = 0; k < n && !found; ++k) {
       last = bytes.data() + kDailyRecordSize * k;
       const std::size_t length = last[0] > kTextCapacity ? kTextCapacity : last[0];
-      found = match(std::string_view(reinterpret_cast<const char*>(last + 1), length), key);
+      found = match(i, std::string_view(reinterpret_cast<const char*>(last + 1), length), key);
       if (!found) ++i;
     }
   }
