@@ -6,8 +6,7 @@
 #include "phonebook/phonecmds.h"
 #include "phonebook/phonerec.h"
 #include "phonebook/phoneview.h"
-#include "planner/dailyrec.h"
-#include "planner/planner.h"
+#include "planner/todayplanner.h"
 #include "reminders/reminders.h"
 #include "state/settings.h"
 #include "ui/calculator.h"
@@ -54,26 +53,6 @@ bool OnPhoneField() {
   return (fieldRow == 2 && state::Settings.phoneKind == 2) || (fieldRow == 4 && state::Settings.phoneKind == 1);
 }
 
-// Today's planner page, as the main screen's Daily opens it.
-void TodaysPlanner() {
-  planner::OpenDailyFile("HDAILY.DAT");
-  planner::CountDailyRecords();
-  planner::CloseDailyFile();
-  planner::plannerFound = 0;
-  planner::plannerRecord = 0;
-  planner::FindTodayPlanner();
-  if (planner::plannerFound == 1) {
-    planner::RunDailyPlanner();
-    return;
-  }
-  ui::FillBox(155, 155, 510, 175, 0, 0, 1);
-  ui::FillBox(150, 150, 500, 165, 0, 7, 1);
-  ui::SetColor(0);
-  ui::OutTextXY(160, 155, "   NO DAILY PLANNER EXISTS FOR TODAY.");
-  ui::WaitEvent();
-  EventState.key = 0;
-}
-
 void SwitchTo(const char* name, const char* tail) {
   ui::SwitchToProgram(name, tail);
   Redraw();
@@ -99,7 +78,7 @@ bool OtherCommands() {
     Redraw();
   }
   if (Scan(kScanF3)) {
-    TodaysPlanner();
+    planner::OpenTodaysPlanner();  // today's page, as the main screen's Daily opens it
     Redraw();
   }
   if (Scan(ui::kScanF1)) {
