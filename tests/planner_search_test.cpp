@@ -109,6 +109,42 @@ TEST_F(PlannerSearch, SearchesReadOnlyTheCountedRecords) {
   EXPECT_EQ(planner::plannerFound, 0);
 }
 
+TEST_F(PlannerSearch, LargeFilesAreSearchedToTheirLastRecord) {
+  constexpr int kRecords = 200;
+  const auto build = [](int records, int today, int free) {
+    std::string bytes;
+    for (int i = 0; i < records; ++i) {
+      const std::string heading = i == today ? "3/9/94" : i == free ? "" : "1/" + std::to_string(i) + "/95";
+      bytes += DailyBytes(heading, {{0, "row " + std::to_string(i)}});
+    }
+    return bytes;
+  };
+  struct Case {
+    int inFile, today, free;
+    int found;  // -1: none
+    int left;   // the record left in memory
+  } cases[] = {
+      {kRecords, 0, 1, 0, 0},          {kRecords, 63, 64, 63, 63},       {kRecords, 64, 63, 64, 64},
+      {kRecords, 128, 130, 128, 128},  {kRecords, 199, 198, 199, 199},   {kRecords, -1, -1, -1, 199},
+      {100, 99, -1, 99, 99},           {100, 150, -1, -1, 99},           {70, 69, -1, 69, 69},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.inFile << " " << c.today);
+    dir.Write("HDAILY.DAT", build(c.inFile, c.today, c.free));
+    planner::dailyCount = kRecords;  // counted before the file shrank, for some rows
+    planner::plannerFound = 0;
+    planner::plannerRecord = 0;
+    planner::FindTodayPlanner();
+    EXPECT_EQ(planner::plannerFound, c.found < 0 ? 0 : 1);
+    EXPECT_EQ(planner::plannerRecord, static_cast<std::uint32_t>(c.found < 0 ? 0 : c.found));
+    EXPECT_EQ(planner::Text(planner::dailyRecord.lines[0]), "row " + std::to_string(c.left));
+    if (c.free >= 0) {
+      planner::FindFreePlanner();
+      EXPECT_EQ(planner::plannerRecord, static_cast<std::uint32_t>(c.free));
+    }
+  }
+}
+
 TEST_F(PlannerSearch, NewPlannersTakeTheLowestFreeRecordThenGoOnTheEnd) {
   dir.Write("HDAILY.DAT", DailyBytes("XXX") + DailyBytes(" ") + DailyBytes("XXX", {{4, "old"}}));
   const struct {

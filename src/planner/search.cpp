@@ -1,5 +1,6 @@
 // The record searches over HDAILY.DAT and the making of a day's record.
 #include <string>
+#include <string_view>
 
 #include "planner/dailyrec.h"
 #include "planner/planner.h"
@@ -15,23 +16,18 @@ std::string todayKey;
 
 namespace {
 
-bool IsFree(const std::string& heading) { return heading.empty() || heading == "XXX"; }
+bool IsFree(std::uint32_t, std::string_view heading, const std::string&) { return heading.empty() || heading == "XXX"; }
+bool IsKey(std::uint32_t, std::string_view heading, const std::string& key) { return heading == key; }
 
-// Reads records 0 .. dailyCount - 1 until `matches` holds for a heading. A
-// read that fails ends the scan: the file is shorter than counted, and the
+// A read that fails ends the scan: the file is shorter than counted, and the
 // record in memory is not the one asked for.
-template <typename Match>
-void Search(std::uint8_t found, Match matches) {
+void Search(std::uint8_t found, HeadingMatch matches, const std::string& key) {
   plat::IoResult();
   OpenDailyFile(kDailyFile);
-  for (std::uint32_t i = 0; i < dailyCount; ++i) {
-    ReadDaily(i);
-    if (plat::IoResult() != 0) break;
-    if (matches(Text(dailyRecord.heading))) {
-      plannerRecord = i;
-      plannerFound = found;
-      break;
-    }
+  const std::uint32_t at = ScanDaily(matches, key);
+  if (at < dailyCount) {
+    plannerRecord = at;
+    plannerFound = found;
   }
   CloseDailyFile();
 }
@@ -40,17 +36,14 @@ void Search(std::uint8_t found, Match matches) {
 
 void FindTodayPlanner() {
   ui::TodayString();
-  Search(1, [](const std::string& h) { return h == todayKey; });
+  Search(1, IsKey, todayKey);
 }
 
-void FindDayPlanner() {
-  const std::string key = ui::TodayString();
-  Search(1, [&key](const std::string& h) { return h == key; });
-}
+void FindDayPlanner() { Search(1, IsKey, ui::TodayString()); }
 
 void FindFreePlanner() {
   ui::TodayString();
-  Search(2, IsFree);
+  Search(2, IsFree, {});
 }
 
 void MakeDayPlanner() {
