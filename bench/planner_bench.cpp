@@ -87,7 +87,7 @@ void BM_TodaySearch(benchmark::State& state) {
     planner::plannerFound = 0;
     planner::plannerRecord = 0;
     planner::FindTodayPlanner();
-    if (planner::plannerFound != (last ? 1 : 0)) state.SkipWithError("wrong search result");
+    if (planner::plannerFound != (last ? planner::kFoundDay : planner::kFoundNone)) state.SkipWithError("wrong search result");
   }
 }
 BENCHMARK(BM_TodaySearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -101,7 +101,7 @@ void BM_DaySearchLastRecord(benchmark::State& state) {
     planner::plannerFound = 0;
     planner::plannerRecord = 0;
     planner::FindDayPlanner();
-    if (planner::plannerFound != 1) state.SkipWithError("the day's planner not found");
+    if (planner::plannerFound != planner::kFoundDay) state.SkipWithError("the day's planner not found");
   }
 }
 BENCHMARK(BM_DaySearchLastRecord)->Unit(benchmark::kMillisecond);

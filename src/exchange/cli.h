@@ -1,24 +1,25 @@
-// The small command-line reader the exchange tools share.
+// The pieces of a command line that the exchange tools share.
 #pragma once
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/cmdline.h"
+
 namespace exchange {
 
-struct CliOption {
-  const char* name;   // "--from"
-  bool takesValue;
-  std::string value;  // the value, or "1" for a flag given
-};
+// Prints what the parse left to print (help, version, a mistake) on `out`
+// and `err` and returns its exit code.
+int FinishOn(const plat::CmdLine& line, std::FILE* out, std::FILE* err);
 
-// Reads argv from `first` into `options` (long options, with "=value" or the
-// next argument) and `operands`. False, with the reason on `err`, for an
-// unknown option or a missing value.
-bool ReadOptions(int argc, char** argv, int first, std::vector<CliOption>& options,
-                 std::vector<std::string>& operands, const char* program, std::FILE* err);
+// "export or import" on `err`, with the pointer to --help; returns 2.
+int UsageMistake(const char* program, std::FILE* err);
 
-// The value of option `name`, "" when it was not given.
-std::string OptionValue(const std::vector<CliOption>& options, const char* name);
+// Reads the file named on the command line (before the data directory is
+// entered, so that a relative name means what the user typed).
+bool ReadInputFile(const std::string& path, std::string& text, const char* program, std::FILE* err);
+
+// Each line on `to`, after `prefix`.
+void Report(const std::vector<std::string>& lines, std::FILE* to, const char* prefix);
 
 }  // namespace exchange

@@ -2,23 +2,31 @@
 #include "exchange/ical_cli.h"
 
 #include <string>
-#include <vector>
 
 #include "exchange/cli.h"
 #include "exchange/ical.h"
 #include "exchange/today_run.h"
 #include "platform/clock.h"
-#include "platform/files.h"
+#include "platform/cmdline.h"
+#include "platform/datahome.h"
 
 namespace exchange {
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: dkical export [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--data-dir DIR] > calendar.ics\n"
-    "       dkical import [--dry-run] [--data-dir DIR] calendar.ics\n"
+const plat::CmdSpec kSpec = {
+    "dkical",
+    "export [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--data-dir DIR | --home] > calendar.ics\n"
+    "  or:  dkical import [--dry-run] [--data-dir DIR | --home] calendar.ics",
     "Exports the day notes, the daily planner rows and the reminders as iCalendar\n"
-    "events, or adds the events of a file to the day notes of their dates.\n";
+    "events, or adds the events of a file to the day notes of their dates.",
+    {{"from", 0, "YYYY-MM-DD", "export: the first day"},
+     {"to", 0, "YYYY-MM-DD", "export: the last day"},
+     {"dry-run", 'n', nullptr, "import: tell what would change and write nothing"},
+     plat::kDataDirOption,
+     plat::kHomeOption},
+    2,
+};
 
 bool DayOption(const std::string& text, int& day, std::FILE* err) {
   if (text.empty()) return true;
@@ -31,72 +39,39 @@ bool DayOption(const std::string& text, int& day, std::FILE* err) {
   return true;
 }
 
-bool EnterDataDir(const std::string& dir, std::FILE* err) {
-  if (dir.empty() || plat::ChangeDirectory(dir)) return true;
-  std::fprintf(err, "dkical: cannot enter the data directory %s\n", dir.c_str());
-  return false;
-}
-
-int Export(int argc, char** argv, std::FILE* out, std::FILE* err) {
-  std::vector<CliOption> options = {{"--from", true, ""}, {"--to", true, ""}, {"--data-dir", true, ""}};
-  std::vector<std::string> operands;
-  if (!ReadOptions(argc, argv, 2, options, operands, "dkical", err)) return 2;
-  if (!operands.empty()) {
-    std::fprintf(err, "dkical: export takes no file: %s\n", operands[0].c_str());
-    return 2;
-  }
+int Export(const plat::CmdLine& line, std::FILE* out, std::FILE* err) {
   DayRange range;
-  if (!DayOption(OptionValue(options, "--from"), range.from, err)) return 2;
-  if (!DayOption(OptionValue(options, "--to"), range.to, err)) return 2;
-  if (!EnterDataDir(OptionValue(options, "--data-dir"), err)) return 2;
+  if (!DayOption(line.Value("from"), range.from, err) || !DayOption(line.Value("to"), range.to, err)) return 2;
+  if (!plat::EnterChosenDirectory(line, "dkical")) return 2;
   const ExportResult result = ExportCalendar(range, plat::GetDate().year);
-  for (const std::string& p : result.problems) std::fprintf(err, "dkical: %s\n", p.c_str());
+  Report(result.problems, err, "dkical: ");
   std::fwrite(result.ics.data(), 1, result.ics.size(), out);
   return 0;
 }
 
-int Import(int argc, char** argv, std::FILE* out, std::FILE* err) {
-  std::vector<CliOption> options = {{"--dry-run", false, ""}, {"--data-dir", true, ""}};
-  std::vector<std::string> operands;
-  if (!ReadOptions(argc, argv, 2, options, operands, "dkical", err)) return 2;
-  if (operands.size() != 1) {
-    std::fprintf(err, "dkical: import takes one .ics file\n");
-    return 2;
-  }
-  // The file is read before the data directory is entered, so that a
-  // relative name means what the user typed.
+int Import(const plat::CmdLine& line, std::FILE* out, std::FILE* err) {
   std::string text;
-  if (!plat::ReadWholeFile(operands[0], text, 64u << 20)) {
-    std::fprintf(err, "dkical: cannot read %s\n", operands[0].c_str());
-    return 1;
-  }
-  if (!EnterDataDir(OptionValue(options, "--data-dir"), err)) return 2;
-  const ImportResult result = ImportCalendar(text, !OptionValue(options, "--dry-run").empty());
+  if (!ReadInputFile(line.args[1], text, "dkical", err)) return 1;
+  if (!plat::EnterChosenDirectory(line, "dkical")) return 2;
+  const ImportResult result = ImportCalendar(text, line.Has("dry-run"));
   if (!result.readable) {
-    std::fprintf(err, "dkical: %s holds no iCalendar data\n", operands[0].c_str());
+    std::fprintf(err, "dkical: %s holds no iCalendar data\n", line.args[1].c_str());
     return 1;
   }
-  for (const std::string& c : result.changes) std::fprintf(out, "%s\n", c.c_str());
-  for (const std::string& p : result.problems) std::fprintf(err, "dkical: %s\n", p.c_str());
+  Report(result.changes, out, "");
+  Report(result.problems, err, "dkical: ");
   return 0;
 }
 
 }  // namespace
 
 int IcalMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
-  const std::string verb = argc > 1 ? argv[1] : "";
-  if (verb == "--help" || verb == "-h") {
-    std::fputs(kUsage, out);
-    return 0;
-  }
-  if (verb == "--version") {
-    std::fputs("dkical (Deskward Plus) 1.6\n", out);
-    return 0;
-  }
-  if (verb == "export") return Export(argc, argv, out, err);
-  if (verb == "import") return Import(argc, argv, out, err);
-  std::fprintf(err, verb.empty() ? "dkical: export or import?\n%s" : "dkical: unknown command\n%s", kUsage);
-  return 2;
+  const plat::CmdLine line = plat::ParseCommandLine(argc, argv, kSpec);
+  if (line.exitCode >= 0) return FinishOn(line, out, err);
+  const std::string verb = line.args.empty() ? "" : line.args[0];
+  if (verb == "export" && line.args.size() == 1 && !line.Has("dry-run")) return Export(line, out, err);
+  if (verb == "import" && line.args.size() == 2 && !line.Has("from") && !line.Has("to")) return Import(line, out, err);
+  return UsageMistake("dkical", err);
 }
 
 }  // namespace exchange

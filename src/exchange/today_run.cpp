@@ -4,9 +4,11 @@
 #include <charconv>
 #include <vector>
 
+#include "exchange/cli.h"
 #include "exchange/today.h"
 #include "platform/clock.h"
-#include "platform/files.h"
+#include "platform/cmdline.h"
+#include "platform/datahome.h"
 #include "platform/notify.h"
 
 namespace exchange {
@@ -56,10 +58,6 @@ int RunToday(const TodayRequest& request, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "dkward: --date wants a date of the form YYYY-MM-DD, not \"%s\"\n", request.date.c_str());
     return 2;
   }
-  if (!request.dataDir.empty() && !plat::ChangeDirectory(request.dataDir)) {
-    std::fprintf(err, "dkward: cannot enter the data directory %s\n", request.dataDir.c_str());
-    return 2;
-  }
   const DaySummary summary = SummariseDay(year, month, day);
   for (const std::string& problem : summary.problems) std::fprintf(err, "dkward: %s\n", problem.c_str());
   if (!request.notify) {
@@ -78,37 +76,23 @@ int RunToday(const TodayRequest& request, std::FILE* out, std::FILE* err) {
 }
 
 int TodayMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
+  static const plat::CmdSpec kSpec = {
+      "dkward",
+      "--today [--notify] [--date YYYY-MM-DD] [--data-dir DIR | --home]",
+      "Prints what the start-up would remind of on a day: the reminder, the day's\n"
+      "appointment note, the daily planner rows and the note pad.",
+      {{"today", 0, nullptr, "print the day's summary and open no window"},
+       {"notify", 0, nullptr, "show it as desktop notifications instead"},
+       {"date", 0, "YYYY-MM-DD", "the day to summarise instead of today"},
+       plat::kDataDirOption,
+       plat::kHomeOption},
+  };
+  const plat::CmdLine line = plat::ParseCommandLine(argc, argv, kSpec);
+  if (line.exitCode >= 0) return FinishOn(line, out, err);
+  if (!plat::EnterChosenDirectory(line, "dkward")) return 2;
   TodayRequest request;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const auto value = [&](std::string& into) {
-      const std::size_t eq = arg.find('=');
-      if (eq != std::string::npos) {
-        into = arg.substr(eq + 1);
-        return true;
-      }
-      if (i + 1 >= argc) return false;
-      into = argv[++i];
-      return true;
-    };
-    if (arg == "--today") continue;
-    if (arg == "--notify") {
-      request.notify = true;
-    } else if (arg == "--date" || arg.rfind("--date=", 0) == 0) {
-      if (!value(request.date)) {
-        std::fprintf(err, "dkward: --date needs a date\n");
-        return 2;
-      }
-    } else if (arg == "--data-dir" || arg.rfind("--data-dir=", 0) == 0) {
-      if (!value(request.dataDir)) {
-        std::fprintf(err, "dkward: --data-dir needs a directory\n");
-        return 2;
-      }
-    } else {
-      std::fprintf(err, "dkward: unknown option or argument with --today: %s\n", arg.c_str());
-      return 2;
-    }
-  }
+  request.date = line.Value("date");
+  request.notify = line.Has("notify");
   return RunToday(request, out, err);
 }
 

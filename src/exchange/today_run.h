@@ -7,16 +7,16 @@ namespace exchange {
 
 struct TodayRequest {
   std::string date;     // YYYY-MM-DD, empty for today
-  std::string dataDir;  // empty for the current directory
   bool notify = false;
 };
 
-// Exit code: 0 done; 1 no notification service (with notify); 2 a usage
-// error (a bad date, a data directory that cannot be entered).
+// Works in the current directory. Exit code: 0 done; 1 no notification
+// service (with notify); 2 a bad date.
 int RunToday(const TodayRequest& request, std::FILE* out, std::FILE* err);
 
 // dkward's command line when it holds --today: --today [--notify]
-// [--date YYYY-MM-DD] [--data-dir DIR]; anything else is a usage error (2).
+// [--date YYYY-MM-DD] [--data-dir DIR | --home]; anything else is a usage
+// error (2).
 int TodayMain(int argc, char** argv, std::FILE* out, std::FILE* err);
 
 // A date of the form YYYY-MM-DD that exists; false otherwise.

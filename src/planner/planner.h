@@ -9,9 +9,12 @@ namespace planner {
 constexpr const char* kDailyFile = "HDAILY.DAT";
 
 // The HDAILY.DAT record the planner shows and edits, and what the last search
-// found: 0 nothing, 1 the day's record, 2 a free record.
+// found.
 extern std::uint32_t plannerRecord;
 extern std::uint8_t plannerFound;
+constexpr std::uint8_t kFoundNone = 0;
+constexpr std::uint8_t kFoundDay = 1;   // the day's record
+constexpr std::uint8_t kFoundFree = 2;  // a free record
 // The selected hour row, 0-16.
 extern int plannerRow;
 // The day key of the day the program started on, set once at start-up.
@@ -28,8 +31,8 @@ void FindFreePlanner();   // the first record whose heading is empty or "XXX"
 // Makes the current day's planner: heading the current day's key, 17 empty
 // rows, written into the lowest free record or, when there is none, added at
 // record dailyCount. plannerRecord names the new record afterwards, and
-// plannerFound is 2 when a free record was taken, 0 when one was added. A
-// failed write ends the program with the run-time error report.
+// plannerFound is kFoundFree when a free record was taken, kFoundNone when one
+// was added. A failed write ends the program with the run-time error report.
 void MakeDayPlanner();
 
 // The planner applet on record plannerRecord.

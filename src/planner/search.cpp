@@ -1,9 +1,10 @@
 // The record searches over HDAILY.DAT and the making of a day's record.
+#include "planner/planner.h"
+
 #include <string>
 #include <string_view>
 
 #include "planner/dailyrec.h"
-#include "planner/planner.h"
 #include "platform/files.h"
 #include "ui/widgets.h"
 
@@ -19,8 +20,8 @@ namespace {
 bool IsFree(std::uint32_t, std::string_view heading, const std::string&) { return heading.empty() || heading == "XXX"; }
 bool IsKey(std::uint32_t, std::string_view heading, const std::string& key) { return heading == key; }
 
-// A read that fails ends the scan: the file is shorter than counted, and the
-// record in memory is not the one asked for.
+// The daily scan ends at a read that fails, so a record still in memory from
+// before is never taken for one of the file's.
 void Search(std::uint8_t found, HeadingMatch matches, const std::string& key) {
   plat::IoResult();
   OpenDailyFile(kDailyFile);
@@ -36,20 +37,20 @@ void Search(std::uint8_t found, HeadingMatch matches, const std::string& key) {
 
 void FindTodayPlanner() {
   ui::TodayString();
-  Search(1, IsKey, todayKey);
+  Search(kFoundDay, IsKey, todayKey);
 }
 
-void FindDayPlanner() { Search(1, IsKey, ui::TodayString()); }
+void FindDayPlanner() { Search(kFoundDay, IsKey, ui::TodayString()); }
 
 void FindFreePlanner() {
   ui::TodayString();
-  Search(2, IsFree, {});
+  Search(kFoundFree, IsFree, {});
 }
 
 void MakeDayPlanner() {
-  plannerFound = 0;
+  plannerFound = kFoundNone;
   FindFreePlanner();
-  const std::uint32_t at = plannerFound == 2 ? plannerRecord : dailyCount;
+  const std::uint32_t at = plannerFound == kFoundFree ? plannerRecord : dailyCount;
   dailyRecord = DailyRecord{};
   SetText(dailyRecord.heading, ui::TodayString());
   // The new record goes in with the checked write, also at the end, so that a
