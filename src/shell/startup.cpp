@@ -23,7 +23,6 @@
 
 namespace shell {
 
-std::string todayKey;
 std::uint8_t paletteStep = 0;
 
 namespace {
@@ -40,7 +39,7 @@ bool Ext(std::uint8_t scan) { return EventState.key == 0 && EventState.extKey ==
 bool ClickBelow(int x1, int x2, int y1) { return LeftClickIn(x1, y1, x2, 0xFFFF); }
 
 void TodaysPlanner() {
-  planner::OpenDailyFile("HDAILY.DAT");
+  planner::OpenDailyFile(planner::kDailyFile);
   planner::CountDailyRecords();
   planner::CloseDailyFile();
   planner::plannerFound = 0;
