@@ -30,7 +30,9 @@ std::string OptionColumn(const CmdOption& o) {
 }
 
 std::string HelpText(const CmdSpec& spec, const std::vector<CmdOption>& all) {
-  std::string text = std::string("Usage: ") + spec.program + " " + spec.synopsis + "\n" + spec.about + "\n\nOptions:\n";
+  std::string text = std::string("Usage: ") + spec.program;
+  if (*spec.synopsis != '\0') text += std::string(" ") + spec.synopsis;
+  text += std::string("\n") + spec.about + "\n\nOptions:\n";
   std::size_t width = 0;
   for (const CmdOption& o : all) width = std::max(width, OptionColumn(o).size());
   for (const CmdOption& o : all) {
