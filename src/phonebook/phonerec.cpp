@@ -2,6 +2,7 @@
 #include "phonebook/phonerec.h"
 
 #include <cstring>
+#include <vector>
 
 #include "platform/exitcode.h"
 #include "platform/files.h"
@@ -78,6 +79,13 @@ void DecodePhone(const std::uint8_t* in, PhoneRecord& r) {
   }
 }
 
+std::string_view FieldIn(const std::uint8_t* card, int k) {
+  k = ClampK(k);
+  const std::uint8_t* at = card + FieldAt(k);
+  const std::size_t length = at[0] > Capacity(k) ? static_cast<std::size_t>(Capacity(k)) : at[0];
+  return std::string_view(reinterpret_cast<const char*>(at + 1), length);
+}
+
 void OpenPhoneFile(const std::string& name) {
   phoneChannel.place = "OpenPhoneFile";
   plat::ChannelOpen(phoneChannel, name);
@@ -107,6 +115,20 @@ void AppendPhoneRecord() {
   // A card that could not be stored is not lost in silence.
   const int err = plat::IoResult();
   if (err != 0) plat::RuntimeError(err, "AppendPhoneRecord");
+}
+
+void ScanPhoneRecords(std::uint32_t limit, const PhoneVisit& visit) {
+  constexpr std::uint32_t kRun = 256;  // cards per read
+  std::vector<std::uint8_t> run(static_cast<std::size_t>(kRun) * kPhoneRecordSize);
+  phoneChannel.place = "ReadPhoneRecord";
+  std::uint32_t n = 0;
+  while (n < limit) {
+    const std::uint32_t want = limit - n < kRun ? limit - n : kRun;
+    const std::uint32_t got = plat::ChannelReadRun(phoneChannel, n, want, run.data());
+    if (got == 0) return;
+    for (std::uint32_t i = 0; i < got; ++i, ++n)
+      if (!visit(n, run.data() + static_cast<std::size_t>(i) * kPhoneRecordSize)) return;
+  }
 }
 
 }  // namespace phonebook

@@ -232,6 +232,24 @@ bool ChannelRead(RecordChannel& ch, std::uint32_t n, std::uint8_t* buf) {
   return true;
 }
 
+std::uint32_t ChannelReadRun(RecordChannel& ch, std::uint32_t n, std::uint32_t count, std::uint8_t* buf) {
+  struct stat st;
+  if (ch.fd < 0) {
+    ioStatus = kErrFileNotOpen;
+    return 0;
+  }
+  const off_t off = RecordOffset(ch, n);
+  if (off < 0 || ch.recordSize == 0 || fstat(ch.fd, &st) != 0 || n >= RecordsIn(st.st_size, ch.recordSize)) {
+    ioStatus = kErrDiskRead;
+    return 0;
+  }
+  const std::uint32_t want = std::min(count, RecordsIn(st.st_size, ch.recordSize) - n);
+  const ssize_t got = ReadFully(ch.fd, buf, static_cast<std::size_t>(want) * ch.recordSize, off);
+  const std::uint32_t whole = got < 0 ? 0 : static_cast<std::uint32_t>(static_cast<std::size_t>(got) / ch.recordSize);
+  if (whole == 0) ioStatus = kErrDiskRead;
+  return whole;
+}
+
 void ChannelWrite(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf) {
   const int err = WriteRecord(ch, n, buf, false);
   if (err != 0) RuntimeError(err, ch.place);
