@@ -350,15 +350,15 @@ TEST_F(Records, FilesBeyondTwoAndFourGigabytesCountAndReadRight) {
   }
 }
 
-TEST_F(Records, WriteToAFullDeviceEndsWithTheReport) {
+TEST_F(Records, ADeviceInPlaceOfADataFileIsNotOpened) {
   fs::create_symlink("/dev/full", dir.path() + "/Hnote.dat");
   notes::OpenNoteFile("HNOTE.DAT");
-  EXPECT_EQ(plat::IoResult(), 0);
+  EXPECT_EQ(plat::IoResult(), plat::kErrAccessDenied);
   notes::AppendNote();
-  EXPECT_EQ(plat::IoResult(), plat::kErrDiskWrite);
+  EXPECT_EQ(plat::IoResult(), plat::kErrFileNotOpen);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(dktest::ExitCodeOf([] { notes::WriteNote(0); }), 101);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 101 at WriteNote.\n");
+  EXPECT_EQ(dktest::ExitCodeOf([] { notes::WriteNote(0); }), 103);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 103 at WriteNote.\n");
 }
 
 // A 64 KB memory disk under the scratch directory, gone when the test ends.

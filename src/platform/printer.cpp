@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/hostio.h"
 #include "platform/settings.h"
 #include "platform/surface.h"
 
@@ -194,18 +195,7 @@ std::string ToUtf8(const std::string& text) {
   return out;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+bool WriteAll(int fd, const std::string& data) { return hostio::WriteWhole(fd, data.data(), data.size()) == 0; }
 
 bool WritePath(const std::string& path, int flags, const std::string& data) {
   const int fd = open(path.c_str(), flags | O_WRONLY | O_CLOEXEC | O_NOCTTY, 0644);

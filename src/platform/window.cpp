@@ -2,9 +2,11 @@
 // and mouse, a square-wave tone on the sound device, the host clock.
 #include <SDL.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 
 #include "platform/backend_impl.h"
 #include "platform/exitcode.h"
+#include "platform/hostio.h"
 #include "platform/settings.h"
 #include "platform/surface.h"
 #include "platform/window_convert.h"
@@ -46,15 +49,19 @@ constexpr int kPollPresentMs = 20;
 constexpr int kSampleRate = 44100;
 constexpr int kToneAmplitude = 6000;
 
-bool FileExists(const std::string& name) {
-  struct stat st{};
-  return stat(name.c_str(), &st) == 0;
-}
-
-// Writes rgb (kScreenWidth*3 bytes a row) as a PNG; false on any failure.
+// Writes rgb (kScreenWidth*3 bytes a row) as a PNG into the new file `name`;
+// false on any failure. The file is created exclusively and never through a
+// link, so a planted link of the name cannot send the picture elsewhere;
+// errno is EEXIST when the name is taken.
 bool WritePng(const char* name, const std::vector<png_byte>& rgb) {
-  std::FILE* f = std::fopen(name, "wb");
-  if (f == nullptr) return false;
+  const int fd = hostio::CreateExclusive(name, 0644);
+  if (fd < 0) return false;
+  std::FILE* f = fdopen(fd, "wb");
+  if (f == nullptr) {
+    close(fd);
+    std::remove(name);
+    return false;
+  }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
@@ -259,10 +266,9 @@ class Window final : public Backend {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     std::string name = std::string("dkward-") + stamp + ".png";
-    for (int n = 2; FileExists(name) && n < 100; ++n) {  // two in one second
+    for (int n = 2; !WritePng(name.c_str(), rgb) && errno == EEXIST && n < 100; ++n) {  // two in one second
       name = std::string("dkward-") + stamp + "-" + std::to_string(n) + ".png";
     }
-    WritePng(name.c_str(), rgb);
   }
 
   void ToggleFullScreen() {
@@ -422,6 +428,7 @@ class Window final : public Backend {
       Pump();
       if (!keys.empty()) {
         const BiosKey k = keys.front();
+        keys.front() = BiosKey{0, 0};  // no copy stays behind in the queue's memory
         keys.pop_front();
         return k;
       }
@@ -433,6 +440,18 @@ class Window final : public Backend {
       Show();
       WaitOne(-1);
     }
+  }
+
+  void ForgetTypedKeys() override {
+    composeValue = 0;
+    if (window == nullptr) return;
+    // SDL reuses the entries of its event queue: blank events pushed and
+    // dropped again overwrite the ones that carried the typed text.
+    SDL_Event blank;
+    SDL_zero(blank);
+    blank.type = SDL_USEREVENT;
+    for (int i = 0; i < 64; ++i) SDL_PushEvent(&blank);
+    SDL_FlushEvent(SDL_USEREVENT);
   }
 
   bool MouseReset() override {
