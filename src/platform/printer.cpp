@@ -165,9 +165,7 @@ std::uint8_t DeviceStatus(const std::string& path) {
   if (fd < 0) return kPrinterNotReady;
   std::uint8_t status = kPrinterReady;
   int raw = 0;
-  // The register has BUSY and ACK inverted relative to the BIOS byte and
-  // ERROR active low; the BIOS reports "not busy", "ack" and "I/O error".
-  if (ioctl(fd, LPGETSTATUS, &raw) == 0) status = static_cast<std::uint8_t>((raw ^ 0x48) & 0xF8);
+  if (ioctl(fd, LPGETSTATUS, &raw) == 0) status = PortStatusByte(raw);
   close(fd);
   return status;
 }
@@ -249,6 +247,11 @@ bool PipeToCommand(const std::vector<std::string>& words, const std::string& dat
 }
 
 }  // namespace
+
+// The register's ACK reads the other way round from the BIOS byte and its
+// ERROR is active low; the BIOS reports "not busy", "ack" and "I/O error".
+// BUSY is inverted in the port itself, so its bit already reads "not busy".
+std::uint8_t PortStatusByte(int raw) { return static_cast<std::uint8_t>((raw ^ 0x48) & 0xF8); }
 
 std::uint8_t PrinterStatus() {
   const Target t = ParseTarget(Config().lpt1);

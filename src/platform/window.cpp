@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -49,13 +48,9 @@ constexpr int kPollPresentMs = 20;
 constexpr int kSampleRate = 44100;
 constexpr int kToneAmplitude = 6000;
 
-// Writes rgb (kScreenWidth*3 bytes a row) as a PNG into the new file `name`;
-// false on any failure. The file is created exclusively and never through a
-// link, so a planted link of the name cannot send the picture elsewhere;
-// errno is EEXIST when the name is taken.
-bool WritePng(const char* name, const std::vector<png_byte>& rgb) {
-  const int fd = hostio::CreateExclusive(name, 0644);
-  if (fd < 0) return false;
+// Writes rgb (kScreenWidth*3 bytes a row) as a PNG into the new file `name`
+// open on fd; false on any failure (the file is then removed).
+bool WritePng(int fd, const char* name, const std::vector<png_byte>& rgb) {
   std::FILE* f = fdopen(fd, "wb");
   if (f == nullptr) {
     close(fd);
@@ -265,10 +260,11 @@ class Window final : public Backend {
     localtime_r(&now, &tm);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    std::string name = std::string("dkward-") + stamp + ".png";
-    for (int n = 2; !WritePng(name.c_str(), rgb) && errno == EEXIST && n < 100; ++n) {  // two in one second
-      name = std::string("dkward-") + stamp + "-" + std::to_string(n) + ".png";
-    }
+    // A new file of our own, numbered when two come in one second; never
+    // through a planted link of the name.
+    std::string name;
+    const int fd = hostio::CreateNumbered(std::string("dkward-") + stamp, ".png", name);
+    if (fd >= 0) WritePng(fd, name.c_str(), rgb);
   }
 
   void ToggleFullScreen() {
