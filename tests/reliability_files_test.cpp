@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,8 +19,8 @@
 #include "platform/faults.h"
 #include "platform/files.h"
 #include "platform/hostfile.h"
-#include "platform/hostio.h"
 #include "platform/printer.h"
+#include "platform/screenshot_path.h"
 #include "platform/settings.h"
 #include "shell/passwd_tool.h"
 #include "state/settings.h"
@@ -57,11 +58,11 @@ int Scripted(const char*, std::string& out, std::size_t) {
   answers.erase(answers.begin());
   return plat::kSecretRead;
 }
-int Passwd(std::vector<const char*> args, std::vector<std::string> script, std::string* err = nullptr) {
+int Passwd(std::vector<std::string> script, std::string* err = nullptr) {
   answers = std::move(script);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const int code = shell::RunPasswdTool(static_cast<int>(args.size()), args.data(), Scripted);
+  const int code = shell::RunPasswdTool(false, Scripted);
   testing::internal::GetCapturedStdout();
   const std::string e = testing::internal::GetCapturedStderr();
   if (err != nullptr) *err = e;
@@ -104,7 +105,7 @@ TEST_F(Files, EverySpellingOfANameReachesTheSameFile) {
   state::Settings.serialPort = 0;
   state::LoadSettings();
   EXPECT_EQ(state::Settings.serialPort, 1);
-  EXPECT_EQ(Passwd({}, {"alpha", "alpha"}), 0);
+  EXPECT_EQ(Passwd({"alpha", "alpha"}), 0);
   EXPECT_EQ(dir.Read("dkward.cfg"), "9\r\n");
   EXPECT_NE(dir.Read("DKWARD.cfg"), kConfig);
 
@@ -144,7 +145,7 @@ TEST_F(Files, EntriesThatAreNoRegularFileAreRefusedWithoutWaiting) {
   EXPECT_EQ(state::Settings.serialPort, 7);
 
   std::string err;
-  EXPECT_EQ(Passwd({}, {"alpha", "alpha"}, &err), 1);
+  EXPECT_EQ(Passwd({"alpha", "alpha"}, &err), 1);
   EXPECT_NE(err.find("cannot be read"), std::string::npos) << err;
 
   // The help pages come from the program's copy instead.
@@ -176,21 +177,26 @@ TEST_F(Files, DataFilesFollowTheLinksUsersMake) {
   // The password tool replaces the file the link names and keeps the link.
   dir.Write("elsewhere/dkward.cfg", kConfig);
   fs::create_symlink(Abs("elsewhere/dkward.cfg"), Abs("DKWARD.cfg"));
-  EXPECT_EQ(Passwd({}, {"alpha", "alpha"}), 0);
+  EXPECT_EQ(Passwd({"alpha", "alpha"}), 0);
   EXPECT_TRUE(fs::is_symlink(Abs("DKWARD.cfg")));
   EXPECT_NE(dir.Read("elsewhere/dkward.cfg"), kConfig);
 }
 
 TEST_F(Files, NewFilesOfOurOwnNeverGoThroughALink) {
+  env.Set("HOME", dir.path());
+  env.Set("XDG_CONFIG_HOME", std::nullopt);
+  std::tm when{};
+  when.tm_year = 2026 - 1900;
+  when.tm_mday = 1;
   fs::create_directory(Abs("outside"));
-  fs::create_symlink(Abs("outside/planted.png"), Abs("shot.png"));  // dangling
+  fs::create_symlink(Abs("outside/planted.png"), Abs(plat::ScreenshotName(when, 1)));  // dangling
   dir.Write("outside/kept.png", "kept");
-  fs::create_symlink(Abs("outside/kept.png"), Abs("shot-2.png"));
+  fs::create_symlink(Abs("outside/kept.png"), Abs(plat::ScreenshotName(when, 2)));
   std::string name;
-  const int fd = plat::hostio::CreateNumbered("shot", ".png", name);
+  const int fd = plat::NewScreenshotFile(when, name);
   ASSERT_GE(fd, 0);
   close(fd);
-  EXPECT_EQ(name, "shot-3.png");
+  EXPECT_EQ(name, plat::ScreenshotName(when, 3));
   EXPECT_FALSE(fs::is_symlink(Abs(name)));
   EXPECT_EQ(Entries(Abs("outside")), std::vector<std::string>{"kept.png"});
   EXPECT_EQ(dir.Read("outside/kept.png"), "kept");

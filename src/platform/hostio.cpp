@@ -59,13 +59,4 @@ int CreateExclusive(const std::string& path, mode_t mode) {
   return fd;
 }
 
-int CreateNumbered(const std::string& stem, const std::string& ext, std::string& name) {
-  for (int n = 1; n < 100; ++n) {
-    name = n == 1 ? stem + ext : stem + "-" + std::to_string(n) + ext;
-    const int fd = CreateExclusive(name, 0644);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
 }  // namespace plat::hostio

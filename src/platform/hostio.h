@@ -24,9 +24,4 @@ int OpenRegular(const std::string& path, int flags);
 // dangling one. The descriptor (write-only), or -1 with errno (EEXIST).
 int CreateExclusive(const std::string& path, mode_t mode);
 
-// The first of `stem` + `ext`, `stem`-2 + `ext` ... `stem`-99 + `ext` that
-// CreateExclusive can make (mode 0644), its name in `name`; -1 when every
-// one is taken or another error stops it.
-int CreateNumbered(const std::string& stem, const std::string& ext, std::string& name);
-
 }  // namespace plat::hostio

@@ -21,6 +21,7 @@ namespace plat {
 namespace {
 
 std::unique_ptr<PlatformSettings> loaded;
+bool installerDrives = false;
 
 std::string Trim(const std::string& s) {
   std::size_t a = 0, b = s.size();
@@ -156,7 +157,12 @@ std::string PlatformConfPath() {
 const PlatformSettings& Config() {
   if (!loaded) {
     auto s = std::make_unique<PlatformSettings>();
-    s->drives[2] = CurrentDir();
+    if (installerDrives) {
+      s->drives[0] = CurrentDir();
+      if (const char* home = Env("HOME")) s->drives[2] = HostDir(home);
+    } else {
+      s->drives[2] = CurrentDir();
+    }
     const std::string path = PlatformConfPath();
     if (!path.empty()) ReadFile(*s, path);
     ApplyEnvironment(*s);
@@ -164,6 +170,8 @@ const PlatformSettings& Config() {
   }
   return *loaded;
 }
+
+void UseInstallerDrives(bool on) { installerDrives = on; }
 
 void ReloadConfig() { loaded.reset(); }
 

@@ -9,15 +9,13 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <deque>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "platform/backend_impl.h"
 #include "platform/exitcode.h"
-#include "platform/hostio.h"
+#include "platform/screenshot_path.h"
 #include "platform/settings.h"
 #include "platform/surface.h"
 #include "platform/window_convert.h"
@@ -258,13 +256,9 @@ class Window final : public Backend {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    // A new file of our own, numbered when two come in one second; never
-    // through a planted link of the name.
-    std::string name;
-    const int fd = hostio::CreateNumbered(std::string("dkward-") + stamp, ".png", name);
-    if (fd >= 0) WritePng(fd, name.c_str(), rgb);
+    std::string path;
+    const int fd = NewScreenshotFile(tm, path);
+    if (fd >= 0) WritePng(fd, path.c_str(), rgb);
   }
 
   void ToggleFullScreen() {
@@ -424,7 +418,6 @@ class Window final : public Backend {
       Pump();
       if (!keys.empty()) {
         const BiosKey k = keys.front();
-        keys.front() = BiosKey{0, 0};  // no copy stays behind in the queue's memory
         keys.pop_front();
         return k;
       }
@@ -436,18 +429,6 @@ class Window final : public Backend {
       Show();
       WaitOne(-1);
     }
-  }
-
-  void ForgetTypedKeys() override {
-    composeValue = 0;
-    if (window == nullptr) return;
-    // SDL reuses the entries of its event queue: blank events pushed and
-    // dropped again overwrite the ones that carried the typed text.
-    SDL_Event blank;
-    SDL_zero(blank);
-    blank.type = SDL_USEREVENT;
-    for (int i = 0; i < 64; ++i) SDL_PushEvent(&blank);
-    SDL_FlushEvent(SDL_USEREVENT);
   }
 
   bool MouseReset() override {
