@@ -38,6 +38,20 @@ TEST_F(Installer, FullInstallCopiesEveryFileByteForByte) {
   EXPECT_EQ(plat::headless::Pending(), 0u);
 }
 
+TEST_F(Installer, ByDefaultDriveAIsWhereItStartsAndCIsHome) {
+  WriteAllPackageFiles();
+  for (const char* drive : {"DKWARD_DRIVE_A", "DKWARD_DRIVE_C", "DKWARD_DRIVE_D"}) env->Set(drive, std::nullopt);
+  env->Set("HOME", home->path());
+  plat::UseInstallerDrives(true);
+  Answer("c", "", "y");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(SameBytes(ReadHost(Target() / "HELP.DAT"), PackageBytes("HELP.DAT")));
+  plat::ChangeDirectory(dir.path());
+  Answer("d", "", "y");  // D is not ready
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(ShowsText(70, 230, kAborted, 0));
+}
+
 TEST_F(Installer, DrawsItsFrameAndTheChosenDrivesPathAlone) {
   WriteAllPackageFiles();
   ScratchDir d;
