@@ -152,7 +152,10 @@ const PlatformSettings& Config() {
   return *loaded;
 }
 
-void UseInstallerDrives(bool on) { installerDrives = on; }
+void UseInstallerDrives(bool on) {
+  installerDrives = on;
+  loaded.reset();
+}
 
 void ReloadConfig() { loaded.reset(); }
 
