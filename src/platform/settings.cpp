@@ -171,7 +171,10 @@ const PlatformSettings& Config() {
   return *loaded;
 }
 
-void UseInstallerDrives(bool on) { installerDrives = on; }
+void UseInstallerDrives(bool on) {
+  installerDrives = on;
+  loaded.reset();
+}
 
 void ReloadConfig() { loaded.reset(); }
 
