@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace exchange {
 
 bool ReadOptions(int argc, char** argv, int first, std::vector<CliOption>& options,
@@ -52,6 +54,18 @@ std::string OptionValue(const std::vector<CliOption>& options, const char* name)
   for (const CliOption& o : options)
     if (std::strcmp(o.name, name) == 0) return o.value;
   return std::string();
+}
+
+bool EnterDataDir(const std::string& dir, const char* program, std::FILE* err) {
+  if (dir.empty() || plat::ChangeDirectory(dir)) return true;
+  std::fprintf(err, "%s: cannot enter the data directory %s\n", program, dir.c_str());
+  return false;
+}
+
+bool ReadInputFile(const std::string& path, std::string& text, const char* program, std::FILE* err) {
+  if (plat::ReadWholeFile(path, text, 64u << 20)) return true;
+  std::fprintf(err, "%s: cannot read %s\n", program, path.c_str());
+  return false;
 }
 
 }  // namespace exchange

@@ -21,4 +21,12 @@ bool ReadOptions(int argc, char** argv, int first, std::vector<CliOption>& optio
 // The value of option `name`, "" when it was not given.
 std::string OptionValue(const std::vector<CliOption>& options, const char* name);
 
+// Enters `dir` when one is given; false, with the reason on `err`, when it
+// cannot be entered.
+bool EnterDataDir(const std::string& dir, const char* program, std::FILE* err);
+
+// Reads the file named on the command line (before the data directory is
+// entered, so that a relative name means what the user typed).
+bool ReadInputFile(const std::string& path, std::string& text, const char* program, std::FILE* err);
+
 }  // namespace exchange

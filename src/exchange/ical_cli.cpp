@@ -8,7 +8,6 @@
 #include "exchange/ical.h"
 #include "exchange/today_run.h"
 #include "platform/clock.h"
-#include "platform/files.h"
 
 namespace exchange {
 
@@ -31,12 +30,6 @@ bool DayOption(const std::string& text, int& day, std::FILE* err) {
   return true;
 }
 
-bool EnterDataDir(const std::string& dir, std::FILE* err) {
-  if (dir.empty() || plat::ChangeDirectory(dir)) return true;
-  std::fprintf(err, "dkical: cannot enter the data directory %s\n", dir.c_str());
-  return false;
-}
-
 int Export(int argc, char** argv, std::FILE* out, std::FILE* err) {
   std::vector<CliOption> options = {{"--from", true, ""}, {"--to", true, ""}, {"--data-dir", true, ""}};
   std::vector<std::string> operands;
@@ -48,7 +41,7 @@ int Export(int argc, char** argv, std::FILE* out, std::FILE* err) {
   DayRange range;
   if (!DayOption(OptionValue(options, "--from"), range.from, err)) return 2;
   if (!DayOption(OptionValue(options, "--to"), range.to, err)) return 2;
-  if (!EnterDataDir(OptionValue(options, "--data-dir"), err)) return 2;
+  if (!EnterDataDir(OptionValue(options, "--data-dir"), "dkical", err)) return 2;
   const ExportResult result = ExportCalendar(range, plat::GetDate().year);
   for (const std::string& p : result.problems) std::fprintf(err, "dkical: %s\n", p.c_str());
   std::fwrite(result.ics.data(), 1, result.ics.size(), out);
@@ -63,14 +56,9 @@ int Import(int argc, char** argv, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "dkical: import takes one .ics file\n");
     return 2;
   }
-  // The file is read before the data directory is entered, so that a
-  // relative name means what the user typed.
   std::string text;
-  if (!plat::ReadWholeFile(operands[0], text, 64u << 20)) {
-    std::fprintf(err, "dkical: cannot read %s\n", operands[0].c_str());
-    return 1;
-  }
-  if (!EnterDataDir(OptionValue(options, "--data-dir"), err)) return 2;
+  if (!ReadInputFile(operands[0], text, "dkical", err)) return 1;
+  if (!EnterDataDir(OptionValue(options, "--data-dir"), "dkical", err)) return 2;
   const ImportResult result = ImportCalendar(text, !OptionValue(options, "--dry-run").empty());
   if (!result.readable) {
     std::fprintf(err, "dkical: %s holds no iCalendar data\n", operands[0].c_str());
