@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "exchange/vcard_cli.h"
-#include "platform/backend.h"
 #include "platform/exitcode.h"
 
 int main(int argc, char** argv) {

@@ -44,8 +44,10 @@ void Line(std::string& out, const char* head, const std::string& value) {
   if (!value.empty()) out += ContentLine(head, {value});
 }
 
-std::string CardOf(const PhoneRecord& r) {
+// The UID names the file and the record, so a second export gives the same.
+std::string CardOf(const PhoneRecord& r, std::uint32_t n) {
   std::string v = "BEGIN:VCARD\r\nVERSION:4.0\r\n";
+  v += ContentLine("UID", {"hbphone-" + std::to_string(n) + "@deskward"});
   if (Business()) {
     const std::string org = Utf8(r, 1);
     const std::string fn = Utf8(r, 2);
@@ -137,6 +139,13 @@ std::vector<std::string> FieldsOf(const VCard& c) {
   return f;
 }
 
+// The first two fields as the messages name a card.
+std::string Label(const PhoneRecord& r) {
+  const std::string a = Utf8(r, 1);
+  const std::string b = Utf8(r, 2);
+  return a.empty() || b.empty() ? a + b : a + ", " + b;
+}
+
 }  // namespace
 
 VcardExport ExportCards() {
@@ -147,14 +156,14 @@ VcardExport ExportCards() {
   std::string error;
   if (!plat::ReadRecordsReadOnly(
           phonebook::kPhoneFile, phonebook::kPhoneRecordSize,
-          [&](std::uint32_t, const std::uint8_t* bytes) {
+          [&](std::uint32_t n, const std::uint8_t* bytes) {
             PhoneRecord r;
             phonebook::DecodePhone(bytes, r);
             bool empty = true;
             for (int k = 1; k <= phonebook::kFieldCount; ++k)
               if (!phonebook::FieldText(r, k).empty()) empty = false;
             if (empty) return true;
-            out.vcf += CardOf(r);
+            out.vcf += CardOf(r, n);
             ++out.cards;
             return true;
           },
@@ -191,18 +200,17 @@ VcardImport ImportCards(const std::string& vcfText, bool dryRun) {
     const std::vector<std::string> fields = FieldsOf(card);
     PhoneRecord r;
     phonebook::ClearRecord(r);
-    std::string name;
     int replaced = 0;
+    std::vector<int> cut;
     for (int k = 1; k <= phonebook::kFieldCount; ++k) {
       const std::string text = plat::Utf8ToCp437(fields[static_cast<std::size_t>(k)], '?', replaced);
-      if (static_cast<int>(text.size()) > phonebook::Capacity(k))
-        result.problems.push_back("field " + std::to_string(k) + " of \"" + fields[1] + (fields[2].empty() ? "" : ", ") +
-                                  fields[2] + "\" was cut to " + std::to_string(phonebook::Capacity(k)) + " characters");
+      if (static_cast<int>(text.size()) > phonebook::Capacity(k)) cut.push_back(k);
       phonebook::SetField(r, k, text);
     }
-    const std::string label = plat::Cp437ToUtf8(phonebook::FieldText(r, 1)) +
-                              (phonebook::FieldText(r, 2).empty() ? "" : ", ") +
-                              plat::Cp437ToUtf8(phonebook::FieldText(r, 2));
+    const std::string label = Label(r);
+    for (const int k : cut)
+      result.problems.push_back("field " + std::to_string(k) + " of \"" + label + "\" was cut to " +
+                                std::to_string(phonebook::Capacity(k)) + " characters");
     if (!fields[0].empty()) result.problems.push_back("note lines of \"" + label + "\" past the seventh were left out");
     if (replaced > 0)
       result.problems.push_back(std::to_string(replaced) + " character(s) of \"" + label +
