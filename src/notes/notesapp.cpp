@@ -21,16 +21,13 @@ namespace {
 
 using state::Settings;
 using ui::EventState;
+using ui::KeyIs;
 
 constexpr const char* kNoteFile = "Hnote.dat";
 constexpr int kRows = 18;
 constexpr int kColumns = 54;
 constexpr std::uint8_t kHiddenCode = 6;
 
-bool KeyIs(char lower) {
-  return EventState.key == static_cast<std::uint8_t>(lower) ||
-         EventState.key == static_cast<std::uint8_t>(lower - 'a' + 'A');
-}
 
 void DrawNotesScreen() {
   ui::DrawClock(525, 1, 0);
