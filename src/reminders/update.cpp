@@ -2,6 +2,7 @@
 #include <string>
 
 #include "notes/editor.h"
+#include "notes/notebody.h"
 #include "notes/noterec.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -57,7 +58,7 @@ void UpdateReminder(std::uint32_t slot) {
     DrawReminderFrame();
     ui::SetColor(0);
     ui::OutTextXY(152, 52, notes::Heading(notes::noteRecord));
-    DrawReminderBody(true);
+    notes::DrawBody(notes::noteRecord, true);
     notes::NoteEditor(8, 6, 55, 17, 0);
   }
   // A record left unchanged is written back as it was.
