@@ -2,8 +2,10 @@
 #include <utility>
 #include <vector>
 
+#include "envguard.h"
 #include "harness.h"
 #include "platform/headless.h"
+#include "platform/settings.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
@@ -16,7 +18,20 @@ using dktest::AnyPixel;
 using dktest::CountPixels;
 using dktest::Pixel;
 
-class Widgets : public dktest::AppTest {};
+class Widgets : public dktest::AppTest {
+ protected:
+  void TearDown() override {
+    plat::ReloadConfig();
+    AppTest::TearDown();
+  }
+  // A printer that is never ready, whatever printers the machine has.
+  void NoPrinter() {
+    env.Set("DKWARD_PLATFORM_CONF", dir.path() + "/no-such.conf");
+    env.Set("DKWARD_LPT1", "file:" + dir.path() + "/no-dir/lpt1.txt");
+    plat::ReloadConfig();
+  }
+  dktest::EnvGuard env;
+};
 
 // One scripted key: a character (scan from the keyboard layout) or, with
 // ch 0, a key known only by its scan code.
@@ -207,6 +222,7 @@ TEST_F(Widgets, TodayStringFormatsTheCurrentDateFields) {
 }
 
 TEST_F(Widgets, PrinterNotReadyBoxedFormWaitsForAKey) {
+  NoPrinter();
   ui::printerError = 0;
   dktest::Key('q');
   ui::CheckPrinter(1);
@@ -225,6 +241,7 @@ TEST_F(Widgets, PrinterNotReadyBoxedFormWaitsForAKey) {
 }
 
 TEST_F(Widgets, PrinterNotReadyPlainFormAndOtherModes) {
+  NoPrinter();
   ui::FillBox(0, 0, 639, 349, 0, 7, 1);
   ui::SetColor(1);
   ui::printerError = 0;
