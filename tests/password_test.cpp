@@ -143,12 +143,12 @@ struct ToolRun {
   int code;
   std::string out, err;
 };
-ToolRun Tool(std::vector<const char*> args, std::vector<std::string> script) {
+ToolRun Tool(bool clear, std::vector<std::string> script) {
   answers = std::move(script);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   ToolRun r;
-  r.code = shell::RunPasswdTool(static_cast<int>(args.size()), args.data(), Scripted);
+  r.code = shell::RunPasswdTool(clear, Scripted);
   r.out = testing::internal::GetCapturedStdout();
   r.err = testing::internal::GetCapturedStderr();
   return r;
@@ -163,7 +163,7 @@ class Passwd : public dktest::AppTest {};
 TEST_F(Passwd, SetsTheHashAndKeepsEveryOtherByte) {
   const std::string secret = "p\xc3\xa4ssw\xc3\xb6rd 42";  // as the terminal sends it (UTF-8)
   dir.Write("Dkward.Cfg", kHead + "old" + kTail);
-  const ToolRun r = Tool({}, {secret, secret});
+  const ToolRun r = Tool(false, {secret, secret});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "Password set.\n");
 
@@ -193,7 +193,7 @@ TEST_F(Passwd, SetsTheHashAndKeepsEveryOtherByte) {
 
 TEST_F(Passwd, ClearEmptiesLineThree) {
   dir.Write("dkward.CFG", kHead + QuickHash("x") + kTail);  // found in any letter case
-  const ToolRun r = Tool({"--clear"}, {});
+  const ToolRun r = Tool(true, {});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "Password removed.\n");
   EXPECT_EQ(dir.Read("dkward.CFG"), kHead + kTail);
@@ -203,29 +203,26 @@ TEST_F(Passwd, ClearEmptiesLineThree) {
 TEST_F(Passwd, RefusalsChangeNothing) {
   struct Case {
     const char* what;
-    std::vector<const char*> args;
+    bool clear;
     std::vector<std::string> script;
     bool config;
     int code;
   };
   const Case cases[] = {
-      {"entries differ", {}, {"alpha", "alphA"}, true, 1},
-      {"second entry missing", {}, {"alpha"}, true, 1},
-      {"empty password", {}, {"", ""}, true, 1},
-      {"too long", {}, {std::string(255, 'a'), std::string(255, 'a')}, true, 1},
-      {"no code page form", {}, {"\xe2\x82\xac", "\xe2\x82\xac"}, true, 1},
-      {"no DKWARD.cfg", {}, {"alpha", "alpha"}, false, 1},
-      {"no DKWARD.cfg to clear", {"--clear"}, {}, false, 1},
-      {"unknown argument", {"--set"}, {}, true, 1},
-      {"two arguments", {"--clear", "--clear"}, {}, true, 1},
-      {"help", {"--help"}, {}, true, 0},
+      {"entries differ", false, {"alpha", "alphA"}, true, 1},
+      {"second entry missing", false, {"alpha"}, true, 1},
+      {"empty password", false, {"", ""}, true, 1},
+      {"too long", false, {std::string(255, 'a'), std::string(255, 'a')}, true, 1},
+      {"no code page form", false, {"\xe2\x82\xac", "\xe2\x82\xac"}, true, 1},
+      {"no DKWARD.cfg", false, {"alpha", "alpha"}, false, 1},
+      {"no DKWARD.cfg to clear", true, {}, false, 1},
   };
   const std::string original = kHead + "keep" + kTail;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(fs::path(dir.path()) / "DKWARD.cfg");
     if (c.config) dir.Write("DKWARD.cfg", original);
-    const ToolRun r = Tool(c.args, c.script);
+    const ToolRun r = Tool(c.clear, c.script);
     EXPECT_EQ(r.code, c.code);
     EXPECT_FALSE((c.code == 0 ? r.out : r.err).empty());
     if (c.config) {
@@ -240,7 +237,7 @@ TEST_F(Passwd, RefusalsChangeNothing) {
     }
   }
   dir.Write("DKWARD.cfg", "1\r\n0");  // no third line to set
-  EXPECT_EQ(Tool({"--clear"}, {}).code, 1);
+  EXPECT_EQ(Tool(true, {}).code, 1);
   EXPECT_EQ(dir.Read("DKWARD.cfg"), "1\r\n0");
 }
 
@@ -253,7 +250,7 @@ TEST_F(Passwd, AFailedWriteKeepsTheOldFile) {
   small.rlim_cur = original.size() + 20;  // too small for the hash
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const auto previous = signal(SIGXFSZ, SIG_IGN);
-  const ToolRun r = Tool({}, {"alpha", "alpha"});
+  const ToolRun r = Tool(false, {"alpha", "alpha"});
   setrlimit(RLIMIT_FSIZE, &before);
   signal(SIGXFSZ, previous);
   EXPECT_EQ(r.code, 1);

@@ -61,7 +61,8 @@ std::string MatchEntry(const std::string& dir, const std::string& name, EntryFil
 // The directory of the running program (where its sibling programs and its
 // copy of HELP.DAT live in the build tree); DKWARD_PROGRAM_DIR overrides it.
 std::string ProgramDir();
-// The directory of the installed data (HELP.DAT).
+// The directory of the installed data (HELP.DAT): ../share/deskward from
+// ProgramDir() as installed; DKWARD_DATA_DIR overrides it.
 std::string DataDir();
 
 }  // namespace plat

@@ -17,6 +17,7 @@ namespace plat {
 namespace {
 
 std::unique_ptr<PlatformSettings> loaded;
+bool installerDrives = false;
 
 std::string Trim(const std::string& s) {
   std::size_t a = 0, b = s.size();
@@ -137,13 +138,23 @@ std::string PlatformConfPath() {
 const PlatformSettings& Config() {
   if (!loaded) {
     auto s = std::make_unique<PlatformSettings>();
-    s->drives[2] = CurrentDir();
+    if (installerDrives) {
+      s->drives[0] = CurrentDir();
+      if (const char* home = Env("HOME")) s->drives[2] = HostDir(home);
+    } else {
+      s->drives[2] = CurrentDir();
+    }
     const std::string path = PlatformConfPath();
     if (!path.empty()) ReadFile(*s, path);
     ApplyEnvironment(*s);
     loaded = std::move(s);
   }
   return *loaded;
+}
+
+void UseInstallerDrives(bool on) {
+  installerDrives = on;
+  loaded.reset();
 }
 
 void ReloadConfig() { loaded.reset(); }

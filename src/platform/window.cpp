@@ -8,14 +8,13 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <deque>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "platform/backend_impl.h"
 #include "platform/exitcode.h"
+#include "platform/screenshot_path.h"
 #include "platform/settings.h"
 #include "platform/surface.h"
 #include "platform/window_convert.h"
@@ -45,11 +44,6 @@ constexpr int kAudioIdleMs = 3000;
 constexpr int kPollPresentMs = 20;
 constexpr int kSampleRate = 44100;
 constexpr int kToneAmplitude = 6000;
-
-bool FileExists(const std::string& name) {
-  struct stat st{};
-  return stat(name.c_str(), &st) == 0;
-}
 
 // Writes rgb (kScreenWidth*3 bytes a row) as a PNG; false on any failure.
 bool WritePng(const char* name, const std::vector<png_byte>& rgb) {
@@ -253,16 +247,7 @@ class Window final : public Backend {
         rgb[i++] = static_cast<png_byte>(c);
       }
     }
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    std::string name = std::string("dkward-") + stamp + ".png";
-    for (int n = 2; FileExists(name) && n < 100; ++n) {  // two in one second
-      name = std::string("dkward-") + stamp + "-" + std::to_string(n) + ".png";
-    }
-    WritePng(name.c_str(), rgb);
+    WritePng(NewScreenshotPath().c_str(), rgb);
   }
 
   void ToggleFullScreen() {

@@ -5,7 +5,6 @@
 #include <sodium.h>
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -26,16 +25,6 @@ void Wipe(std::string& s) {
   s.resize(s.capacity());
   sodium_memzero(s.data(), s.size());
   s.clear();
-}
-
-void Usage(std::FILE* to) {
-  std::fputs(
-      "Usage: dkpasswd [--clear]\n"
-      "Run in the data directory. Without arguments it asks twice for the new\n"
-      "start-up password (not shown while typed) and stores its hash in line 3\n"
-      "of DKWARD.cfg. --clear removes the password. The other lines of the file\n"
-      "are kept as they are.\n",
-      to);
 }
 
 int Fail(const char* message) {
@@ -148,24 +137,7 @@ bool ReplaceLineThree(const std::string& text, const std::string& line, std::str
   return true;
 }
 
-int RunPasswdTool(int argc, const char* const* args, SecretReader reader) {
-  bool clear = false;
-  if (argc > 1) {
-    Usage(stderr);
-    return 1;
-  }
-  if (argc == 1) {
-    if (std::strcmp(args[0], "--help") == 0 || std::strcmp(args[0], "-h") == 0) {
-      Usage(stdout);
-      return 0;
-    }
-    if (std::strcmp(args[0], "--clear") != 0) {
-      Usage(stderr);
-      return 1;
-    }
-    clear = true;
-  }
-
+int RunPasswdTool(bool clear, SecretReader reader) {
   // The same file the program reads.
   const std::string name = plat::ResolveName(state::kConfigFile);
   if (plat::FindEntryAnyCase(name).empty()) return Fail("there is no DKWARD.cfg in this directory (run dkmake first)");
