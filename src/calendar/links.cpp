@@ -28,7 +28,7 @@ bool clipboardFilled = false;
 namespace {
 
 constexpr const char* kNoteFile = "HAPPOINT.DAT";
-constexpr const char* kDailyFile = "HDAILY.DAT";
+using planner::kDailyFile;
 // A planner deleted here matches no day and is never taken as free again.
 constexpr const char* kDeletedHeading = " ";
 
@@ -96,24 +96,15 @@ void YearView() {
 
 void ViewDayPlanner() {
   FindTodaysRecord();
-  if (planner::plannerFound == 1) planner::RunDailyPlanner();
+  if (planner::plannerFound == planner::kFoundDay) planner::RunDailyPlanner();
   RedrawCalendar();
 }
 
 void AddDayPlanner() {
   FindTodaysRecord();
-  if (planner::plannerFound != 1) {
-    const std::uint32_t count = planner::dailyCount;
-    planner::FindFreePlanner();
-    // The search reads into the current daily record, so it is set only now.
-    ResetDailyRecord(ui::TodayString());
-    if (planner::plannerFound != 2) planner::plannerRecord = count;
-    // At the count the checked write adds the record, so that a failure is
-    // reported instead of losing the planner.
-    planner::OpenDailyFile(kDailyFile);
-    planner::WriteDaily(planner::plannerRecord);
-    planner::CloseDailyFile();
-  }
+  // A new planner takes the lowest free record, else it is added at the end
+  // with the checked write.
+  if (planner::plannerFound != planner::kFoundDay) planner::MakeDayPlanner();
   planner::RunDailyPlanner();
   DrawCalendarScreen();
   DrawMonthFrame();
