@@ -83,6 +83,17 @@ TEST_F(Installer, AWrongDriveAnswerIsAskedAgain) {
   EXPECT_TRUE(fs::is_empty(home->path()));
 }
 
+TEST_F(Installer, ClosingTheWindowAtAQuestionEndsWithoutInstalling) {
+  WriteAllPackageFiles();
+  for (const char* keys : {" ", " c\r"}) {
+    SCOPED_TRACE(keys);
+    plat::headless::Reset();
+    Type(keys);  // then the window is closed
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(fs::is_empty(home->path()));
+  }
+}
+
 TEST_F(Installer, AnyAnswerButYesAborts) {
   WriteAllPackageFiles();
   for (const char* answer : {"n", "N", "", "x"}) {
