@@ -11,7 +11,6 @@
 #include "notes/noterec.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
-#include "platform/settings.h"
 #include "ui/event.h"
 
 namespace {
@@ -102,10 +101,7 @@ TEST_F(DayNotes, TheViewShowsTheNoteAndTakesOneMoreEvent) {
 }
 
 TEST_F(DayNotes, AfterTheViewUpdateRunsAndPrintOnlyChecksThePrinter) {
-  dktest::EnvGuard env;
-  env.Set("DKWARD_PLATFORM_CONF", dir.path() + "/none.conf");
-  env.Set("DKWARD_LPT1", "file:" + dir.path() + "/no/such/dir/lpt1");
-  plat::ReloadConfig();
+  const dktest::PrinterNotReady noPrinter;
   dir.Write("HAPPOINT.DAT", NoteBytes("3/9/94", {{1, 'n'}}));
   dktest::Key(13);
   dktest::Type("uQ");  // u after the view: Update
@@ -115,7 +111,6 @@ TEST_F(DayNotes, AfterTheViewUpdateRunsAndPrintOnlyChecksThePrinter) {
   dktest::Type("dy");  // so d asks nothing, and y is the Year key
   dktest::Key(27);
   EXPECT_EQ(dktest::ExitCodeOf(Run), -1);
-  plat::ReloadConfig();
   EXPECT_EQ(dir.Read("HAPPOINT.DAT"), NoteBytes("3/9/94", {{1, 'Q'}, {2, 'n'}}));
   EXPECT_EQ(plat::headless::Pending(), 0u);
 }
