@@ -92,7 +92,7 @@ done
 kill \$mock
 EOF2
 dbus-run-session -- bash "$work/notify.sh" 2>&1 | grep -v "fd limit" || true
-for want in '"Reminder" "3/7 - Dentist' '"Appointment" "Lunch with Ann' '"Daily planner" " 9  Standup"'; do
+for want in '"Reminder" "3/7 - Dentist' '"Appointment" "Lunch with Ann' '"Daily planner" " 9:00  Standup"'; do
   grep -qF "$want" "$work/notify.log" || { echo "no notification $want:"; cat "$work/notify.log"; exit 1; }
 done
 rc=0

@@ -5,7 +5,6 @@
 #include "envguard.h"
 #include "harness.h"
 #include "platform/headless.h"
-#include "platform/settings.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
@@ -18,20 +17,7 @@ using dktest::AnyPixel;
 using dktest::CountPixels;
 using dktest::Pixel;
 
-class Widgets : public dktest::AppTest {
- protected:
-  void TearDown() override {
-    plat::ReloadConfig();
-    AppTest::TearDown();
-  }
-  // A printer that is never ready, whatever printers the machine has.
-  void NoPrinter() {
-    env.Set("DKWARD_PLATFORM_CONF", dir.path() + "/no-such.conf");
-    env.Set("DKWARD_LPT1", "file:" + dir.path() + "/no-dir/lpt1.txt");
-    plat::ReloadConfig();
-  }
-  dktest::EnvGuard env;
-};
+class Widgets : public dktest::AppTest {};
 
 // One scripted key: a character (scan from the keyboard layout) or, with
 // ch 0, a key known only by its scan code.
@@ -222,7 +208,7 @@ TEST_F(Widgets, TodayStringFormatsTheCurrentDateFields) {
 }
 
 TEST_F(Widgets, PrinterNotReadyBoxedFormWaitsForAKey) {
-  NoPrinter();
+  const dktest::PrinterNotReady noPrinter;
   ui::printerError = 0;
   dktest::Key('q');
   ui::CheckPrinter(1);
@@ -241,7 +227,7 @@ TEST_F(Widgets, PrinterNotReadyBoxedFormWaitsForAKey) {
 }
 
 TEST_F(Widgets, PrinterNotReadyPlainFormAndOtherModes) {
-  NoPrinter();
+  const dktest::PrinterNotReady noPrinter;
   ui::FillBox(0, 0, 639, 349, 0, 7, 1);
   ui::SetColor(1);
   ui::printerError = 0;
