@@ -65,8 +65,8 @@ bool FindFreePhoneSlot() {
   bool found = false;
   (void)plat::IoResult();
   OpenPhoneFile(kPhoneFile);
-  ScanPhoneRecords(phoneCount, [&found](std::uint32_t n, const std::uint8_t* card) {
-    found = FieldIn(card, 1).empty() && FieldIn(card, 2).empty();
+  ScanPhoneFields(phoneCount, 1, 2, [&found](std::uint32_t n, const std::string_view* field) {
+    found = field[0].empty() && field[1].empty();
     if (found) phoneIndex = n;
     return !found;
   });

@@ -65,8 +65,8 @@ void FindPhoneRecords(const std::string& text) {
   (void)plat::IoResult();
   OpenPhoneFile(kPhoneFile);
   // Every card up to the end of the file, whatever the count said.
-  ScanPhoneRecords(UINT32_MAX, [&](std::uint32_t n, const std::uint8_t* card) {
-    if (StartsWith(FieldIn(card, k), text)) matchList.push_back(n);
+  ScanPhoneFields(UINT32_MAX, k, k, [&text](std::uint32_t n, const std::string_view* field) {
+    if (StartsWith(field[0], text)) matchList.push_back(n);
     return true;
   });
   ClosePhoneFile();

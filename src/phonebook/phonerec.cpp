@@ -79,13 +79,6 @@ void DecodePhone(const std::uint8_t* in, PhoneRecord& r) {
   }
 }
 
-std::string_view FieldIn(const std::uint8_t* card, int k) {
-  k = ClampK(k);
-  const std::uint8_t* at = card + FieldAt(k);
-  const std::size_t length = at[0] > Capacity(k) ? static_cast<std::size_t>(Capacity(k)) : at[0];
-  return std::string_view(reinterpret_cast<const char*>(at + 1), length);
-}
-
 void OpenPhoneFile(const std::string& name) {
   phoneChannel.place = "OpenPhoneFile";
   plat::ChannelOpen(phoneChannel, name);
@@ -117,17 +110,29 @@ void AppendPhoneRecord() {
   if (err != 0) plat::RuntimeError(err, "AppendPhoneRecord");
 }
 
-void ScanPhoneRecords(std::uint32_t limit, const PhoneVisit& visit) {
-  constexpr std::uint32_t kRun = 256;  // cards per read
-  std::vector<std::uint8_t> run(static_cast<std::size_t>(kRun) * kPhoneRecordSize);
-  phoneChannel.place = "ReadPhoneRecord";
+void ScanPhoneFields(std::uint32_t limit, int first, int last, const PhoneVisit& visit) {
+  constexpr std::uint32_t kRun = 4096;  // cards per read
+  first = ClampK(first);
+  last = ClampK(last) < first ? first : ClampK(last);
+  const int from = FieldAt(first);
+  const int width = FieldAt(last) + Capacity(last) + 1 - from;
+  std::vector<std::uint8_t> run(static_cast<std::size_t>(kRun) * static_cast<std::size_t>(width));
+  std::string_view values[kFieldCount];
   std::uint32_t n = 0;
   while (n < limit) {
     const std::uint32_t want = limit - n < kRun ? limit - n : kRun;
-    const std::uint32_t got = plat::ChannelReadRun(phoneChannel, n, want, run.data());
-    if (got == 0) return;
-    for (std::uint32_t i = 0; i < got; ++i, ++n)
-      if (!visit(n, run.data() + static_cast<std::size_t>(i) * kPhoneRecordSize)) return;
+    const std::uint32_t got = plat::ChannelReadFields(phoneChannel, n, want, static_cast<std::uint32_t>(from),
+                                                      static_cast<std::uint32_t>(width), run.data());
+    for (std::uint32_t i = 0; i < got; ++i, ++n) {
+      const std::uint8_t* card = run.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(width);
+      for (int k = first; k <= last; ++k) {
+        const std::uint8_t* at = card + (FieldAt(k) - from);
+        const std::size_t length = at[0] > Capacity(k) ? static_cast<std::size_t>(Capacity(k)) : at[0];
+        values[k - first] = std::string_view(reinterpret_cast<const char*>(at + 1), length);
+      }
+      if (!visit(n, values)) return;
+    }
+    if (got < want) return;  // the end of the file
   }
 }
 

@@ -45,9 +45,6 @@ void ClearRecord(PhoneRecord& r);
 void EncodePhone(const PhoneRecord& r, std::uint8_t* out);
 void DecodePhone(const std::uint8_t* in, PhoneRecord& r);
 
-// The value of field k of an encoded card.
-std::string_view FieldIn(const std::uint8_t* card, int k);
-
 void OpenPhoneFile(const std::string& name);
 void ClosePhoneFile();
 void CountPhoneRecords();
@@ -57,11 +54,12 @@ void ReadPhoneRecord(std::uint32_t n);
 void WritePhoneRecord(std::uint32_t n);
 // Adds the buffer at record count x 1196; checked like the record write.
 void AppendPhoneRecord();
-// Reads the open file's cards from 0 on, many at a time, giving each card's
-// number and bytes to `visit` until it returns false, `limit` cards have been
-// read or a read fails (the end of the file: ioStatus is set then). The
-// record buffer is left alone.
-using PhoneVisit = std::function<bool(std::uint32_t n, const std::uint8_t* card)>;
-void ScanPhoneRecords(std::uint32_t limit, const PhoneVisit& visit);
+// Reads fields `first` to `last` (1-16) of the open file's cards from 0 on,
+// many cards at a time, giving each card's number and the values of those
+// fields (fields[0] is field `first`) to `visit`, until it returns false,
+// `limit` cards have been read or the file ends. The record buffer is left
+// alone.
+using PhoneVisit = std::function<bool(std::uint32_t n, const std::string_view* fields)>;
+void ScanPhoneFields(std::uint32_t limit, int first, int last, const PhoneVisit& visit);
 
 }  // namespace phonebook

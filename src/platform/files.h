@@ -35,13 +35,15 @@ std::uint32_t ChannelCount(RecordChannel& ch);
 // Reads record n into buf. False (buf untouched, ioStatus set) when the
 // channel is closed or n is at or past the end.
 bool ChannelRead(RecordChannel& ch, std::uint32_t n, std::uint8_t* buf);
-// Reads up to `count` records from record n on into buf, as many as the file
-// holds whole; returns how many. 0 (ioStatus set) when the channel is closed
-// or n is at or past the end.
-std::uint32_t ChannelReadRun(RecordChannel& ch, std::uint32_t n, std::uint32_t count, std::uint8_t* buf);
 // Writes record n (n = count adds a record). Any failure is a run-time error;
 // the file keeps a whole number of records and every other record's bytes.
 void ChannelWrite(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf);
+// Copies bytes [offset, offset + length) of each record from `first` on, at
+// most `count` records, into out (`length` bytes a record), reading the file
+// in large blocks. Returns how many records were copied: fewer at the end of
+// the file, 0 with ioStatus set when the channel is closed or a read fails.
+std::uint32_t ChannelReadFields(RecordChannel& ch, std::uint32_t first, std::uint32_t count,
+                                std::uint32_t offset, std::uint32_t length, std::uint8_t* out);
 // Adds a record at the end. A failure sets ioStatus and leaves the file as it was.
 void ChannelAppend(RecordChannel& ch, const std::uint8_t* buf);
 // Closing a closed channel sets ioStatus.
