@@ -4,9 +4,6 @@
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/.ci/install-deps"
-cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$here/build" -j"$(nproc)" --target dkward dkmake dkpasswd
-data="${DKWARD_HOME:-$HOME/deskward}"
-mkdir -p "$data"
-cd "$data"
-exec "$here/build/dkward" "$@"
+exec "$here/build/dkward" --home "$@"

@@ -151,7 +151,11 @@ wid=$(timeout 20 xdotool search --sync --name "Deskward Plus 1.6" | head -n 1) |
 xdotool windowfocus "$wid" 2>/dev/null || true
 sleep 0.5
 
-xdotool key F10
+# SMOKE_REDRAW=0 leaves out the redraw key, so that a start held at a message
+# (such as help pages not found) is not taken past it.
+if [[ "${SMOKE_REDRAW:-1}" != 0 ]]; then
+  xdotool key F10
+fi
 sleep 0.3
 check_main_screen_pixels "$(screenshot)"
 

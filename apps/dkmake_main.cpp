@@ -1,11 +1,23 @@
 // dkmake: creates every missing data file in the current directory.
 #include "dkmake/dkmake.h"
-#include "platform/exitcode.h"
+#include "platform/datahome.h"
+#include "platform/program_main.h"
 
-int main() {
-  try {
+namespace {
+
+const plat::CmdSpec kSpec = {
+    "dkmake",
+    "[OPTION]...",
+    "Creates every missing Deskward data file and DKWARD.cfg in the current\n"
+    "directory (or the one --data-dir or --home names); existing files are left\n"
+    "as they are. dkward runs it at every start.",
+    {plat::kDataDirOption, plat::kHomeOption},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return plat::RunMain(argc, argv, kSpec, [](const plat::CmdLine&) {
     return dkmake::RunDkmake();
-  } catch (const plat::ExitRequest& request) {
-    return request.code;
-  }
+  });
 }

@@ -1,12 +1,25 @@
 // dkpasswd: sets or clears the start-up password in DKWARD.cfg.
-#include "platform/exitcode.h"
+#include "platform/datahome.h"
 #include "platform/hostfile.h"
+#include "platform/program_main.h"
 #include "shell/passwd_tool.h"
 
+namespace {
+
+const plat::CmdSpec kSpec = {
+    "dkpasswd",
+    "[OPTION]...",
+    "Run in the data directory (or name it with --data-dir or --home). Without\n"
+    "--clear it asks twice for the new start-up password (not shown while typed)\n"
+    "and stores its hash in line 3 of DKWARD.cfg. The other lines of the file are\n"
+    "kept as they are.",
+    {{"clear", 0, nullptr, "remove the password"}, plat::kDataDirOption, plat::kHomeOption},
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  try {
-    return shell::RunPasswdTool(argc - 1, argv + 1, plat::ReadSecretLine);
-  } catch (const plat::ExitRequest& request) {
-    return request.code;
-  }
+  return plat::RunMain(argc, argv, kSpec, [](const plat::CmdLine& line) {
+    return shell::RunPasswdTool(line.Has("clear"), plat::ReadSecretLine);
+  });
 }

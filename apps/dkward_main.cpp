@@ -2,32 +2,40 @@
 #include <cstdio>
 #include <cstring>
 
+#include "exchange/today_run.h"
 #include "platform/backend.h"
-#include "platform/exitcode.h"
+#include "platform/datahome.h"
+#include "platform/program_main.h"
 #include "shell/startup.h"
 
+namespace {
+
+const plat::CmdSpec kSpec = {
+    "dkward",
+    "[OPTION]...\n"
+    "  or:  dkward --today [--notify] [--date YYYY-MM-DD] [--data-dir DIR]",
+    "Deskward Plus 1.6, a personal organizer: calendar, daily planner, notes,\n"
+    "reminders, phone book and calculator, with its data files in the current\n"
+    "directory (or the one --data-dir or --home names). With --today it prints\n"
+    "the day's reminder, appointments, planner rows and notes instead (--notify:\n"
+    "as desktop notifications) and opens no window.\n"
+    "Keys on the main screen: the red letter of each button; Esc ends the program.\n"
+    "F12 saves a screenshot; Alt+Enter toggles full screen.\n"
+    "Window, printer and serial ports: ~/.config/deskward/platform.conf.",
+    {plat::kDataDirOption, plat::kHomeOption},
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::printf(
-          "Usage: dkward\n"
-          "Deskward Plus 1.6, a personal organizer: calendar, daily planner, notes,\n"
-          "reminders, phone book and calculator, with its data files in the current\n"
-          "directory. Run it from the directory that holds your data.\n"
-          "Keys on the main screen: the red letter of each button; Esc ends the program.\n"
-          "F12 saves a screenshot; Alt+Enter toggles full screen.\n"
-          "Window, printer and serial ports: ~/.config/deskward/platform.conf.\n");
-      return 0;
+  // The day's summary reads a command line of its own.
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--today") == 0) {
+      plat::UseWindow();  // the host's date; no window is opened
+      return exchange::TodayMain(argc, argv, stdout, stderr);
     }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("Deskward Plus 1.6\n");
-      return 0;
-    }
-  }
-  plat::UseWindow();
-  try {
+  return plat::RunMain(argc, argv, kSpec, [](const plat::CmdLine&) {
+    plat::UseWindow();
     return shell::RunDkward();
-  } catch (const plat::ExitRequest& request) {
-    return request.code;
-  }
+  });
 }

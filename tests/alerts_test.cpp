@@ -77,7 +77,11 @@ TEST_F(Alerts, ReminderHeadingDates) {
   const std::vector<Case> cases = {
       {17, "12/25 - Christmas", 12, 25, true},
       {7, "1/05 - x", 1, 5, true},
-      {7, "1/5 - x", 1, 5, false},     // the day text is "5 "
+      {7, "1/5 - x", 1, 5, true},      // a space ends the day text "5 "
+      {8, "12/5 - x", 12, 5, true},
+      {6, "3 /9 -", 3, 9, true},       // and the month text "3 "
+      {7, "1/5x- x", 1, 5, false},     // anything else after the digits is 0
+      {7, "1/ 5 -x", 1, 5, true},      // a leading space
       {5, "03/09", 3, 9, true},
       {5, " 3/09", 3, 9, true},        // leading spaces are skipped
       {4, "3/09", 3, 9, true},
@@ -118,6 +122,19 @@ TEST_F(Alerts, ReminderShowsTheLowestMatchingSlot) {
   EXPECT_EQ(dktest::Pixel(60, 50), 4);                    // header strip
   EXPECT_EQ(dktest::Pixel(240, 21), 3);                   // title box
   EXPECT_TRUE(AnyPixel(180, 326, 460, 333, 7));           // "Press any key ..."
+}
+
+TEST_F(Alerts, OnlyTheFirstFifteenSlotsAreLookedAt) {
+  for (const int slot : {0, 14, 15}) {
+    SCOPED_TRACE(slot);
+    plat::headless::Reset();
+    ui::InitGraphics();
+    dir.Write("HREMIND.DAT", ReminderFile({{slot, NoteBytes("3/09 - the one", {{1, 'A'}})}}));
+    dktest::Key('k');
+    shell::ReminderAlert();
+    EXPECT_EQ(ThreeBeeps(), slot < 15);
+    EXPECT_EQ(BodyInk(0, 0), slot < 15);
+  }
 }
 
 TEST_F(Alerts, ReminderWithoutItsFileShowsNothing) {

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sodium.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -143,12 +144,12 @@ struct ToolRun {
   int code;
   std::string out, err;
 };
-ToolRun Tool(std::vector<const char*> args, std::vector<std::string> script) {
+ToolRun Tool(bool clear, std::vector<std::string> script) {
   answers = std::move(script);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   ToolRun r;
-  r.code = shell::RunPasswdTool(static_cast<int>(args.size()), args.data(), Scripted);
+  r.code = shell::RunPasswdTool(clear, Scripted);
   r.out = testing::internal::GetCapturedStdout();
   r.err = testing::internal::GetCapturedStderr();
   return r;
@@ -163,7 +164,7 @@ class Passwd : public dktest::AppTest {};
 TEST_F(Passwd, SetsTheHashAndKeepsEveryOtherByte) {
   const std::string secret = "p\xc3\xa4ssw\xc3\xb6rd 42";  // as the terminal sends it (UTF-8)
   dir.Write("Dkward.Cfg", kHead + "old" + kTail);
-  const ToolRun r = Tool({}, {secret, secret});
+  const ToolRun r = Tool(false, {secret, secret});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "Password set.\n");
 
@@ -193,7 +194,7 @@ TEST_F(Passwd, SetsTheHashAndKeepsEveryOtherByte) {
 
 TEST_F(Passwd, ClearEmptiesLineThree) {
   dir.Write("dkward.CFG", kHead + QuickHash("x") + kTail);  // found in any letter case
-  const ToolRun r = Tool({"--clear"}, {});
+  const ToolRun r = Tool(true, {});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "Password removed.\n");
   EXPECT_EQ(dir.Read("dkward.CFG"), kHead + kTail);
@@ -203,29 +204,29 @@ TEST_F(Passwd, ClearEmptiesLineThree) {
 TEST_F(Passwd, RefusalsChangeNothing) {
   struct Case {
     const char* what;
-    std::vector<const char*> args;
+    bool clear;
     std::vector<std::string> script;
     bool config;
     int code;
   };
   const Case cases[] = {
-      {"entries differ", {}, {"alpha", "alphA"}, true, 1},
-      {"second entry missing", {}, {"alpha"}, true, 1},
-      {"empty password", {}, {"", ""}, true, 1},
-      {"too long", {}, {std::string(255, 'a'), std::string(255, 'a')}, true, 1},
-      {"no code page form", {}, {"\xe2\x82\xac", "\xe2\x82\xac"}, true, 1},
-      {"no DKWARD.cfg", {}, {"alpha", "alpha"}, false, 1},
-      {"no DKWARD.cfg to clear", {"--clear"}, {}, false, 1},
-      {"unknown argument", {"--set"}, {}, true, 1},
-      {"two arguments", {"--clear", "--clear"}, {}, true, 1},
-      {"help", {"--help"}, {}, true, 0},
+      {"entries differ", false, {"alpha", "alphA"}, true, 1},
+      {"second entry missing", false, {"alpha"}, true, 1},
+      {"empty password", false, {"", ""}, true, 1},
+      {"too long", false, {std::string(255, 'a'), std::string(255, 'a')}, true, 1},
+      {"no code page form", false, {"\xe2\x82\xac", "\xe2\x82\xac"}, true, 1},
+      // The box ends its entry at CR and never receives 255 (a no-break space).
+      {"carriage return inside", false, {"ab\rcd", "ab\rcd"}, true, 1},
+      {"no-break space", false, {"ab\xc2\xa0" "cd", "ab\xc2\xa0" "cd"}, true, 1},
+      {"no DKWARD.cfg", false, {"alpha", "alpha"}, false, 1},
+      {"no DKWARD.cfg to clear", true, {}, false, 1},
   };
   const std::string original = kHead + "keep" + kTail;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(fs::path(dir.path()) / "DKWARD.cfg");
     if (c.config) dir.Write("DKWARD.cfg", original);
-    const ToolRun r = Tool(c.args, c.script);
+    const ToolRun r = Tool(c.clear, c.script);
     EXPECT_EQ(r.code, c.code);
     EXPECT_FALSE((c.code == 0 ? r.out : r.err).empty());
     if (c.config) {
@@ -240,8 +241,26 @@ TEST_F(Passwd, RefusalsChangeNothing) {
     }
   }
   dir.Write("DKWARD.cfg", "1\r\n0");  // no third line to set
-  EXPECT_EQ(Tool({"--clear"}, {}).code, 1);
+  EXPECT_EQ(Tool(true, {}).code, 1);
   EXPECT_EQ(dir.Read("DKWARD.cfg"), "1\r\n0");
+}
+
+TEST_F(Passwd, TheFileIsLeftReadableByItsOwnerAlone) {
+  struct Case {
+    mode_t before, umask;
+  } cases[] = {{0644, 022}, {0664, 002}, {0666, 0}, {0600, 077}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    dir.Write("DKWARD.cfg", kHead + "old" + kTail);
+    ASSERT_EQ(chmod("DKWARD.cfg", c.before), 0);
+    const mode_t saved = umask(c.umask);
+    const ToolRun r = Tool(false, {"alpha", "alpha"});
+    umask(saved);
+    EXPECT_EQ(r.code, 0) << r.err;
+    struct stat st {};
+    ASSERT_EQ(stat("DKWARD.cfg", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+  }
 }
 
 TEST_F(Passwd, AFailedWriteKeepsTheOldFile) {
@@ -253,7 +272,7 @@ TEST_F(Passwd, AFailedWriteKeepsTheOldFile) {
   small.rlim_cur = original.size() + 20;  // too small for the hash
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const auto previous = signal(SIGXFSZ, SIG_IGN);
-  const ToolRun r = Tool({}, {"alpha", "alpha"});
+  const ToolRun r = Tool(false, {"alpha", "alpha"});
   setrlimit(RLIMIT_FSIZE, &before);
   signal(SIGXFSZ, previous);
   EXPECT_EQ(r.code, 1);

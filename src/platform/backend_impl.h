@@ -29,6 +29,8 @@ class Backend {
   virtual TimeOfDay HostTime() = 0;
   virtual void HostDate(int& year, int& month, int& day) = 0;
   virtual std::int64_t MonotonicMs() = 0;
+  // Overwrites what the back end still keeps of keys already read.
+  virtual void ForgetTypedKeys() {}
 
   // While a program runs on the text screen. Begin is false when no text
   // screen can be shown (the window then cannot open either): the program

@@ -8,6 +8,8 @@
 #include "platform/backend_impl.h"
 #include "platform/endsignals.h"
 #include "platform/exitcode.h"
+#include "platform/serial.h"
+#include "platform/serial_capture.h"
 #include "platform/textscreen.h"
 
 namespace plat {
@@ -235,6 +237,35 @@ Headless& H() {
 
 Backend* HeadlessBackend() { return &H(); }
 
+namespace {
+headless::SerialPortCapture serialPorts[4];
+headless::SerialPortCapture noPort;
+headless::SerialPortCapture& Capture(int port) {
+  if (port < 1 || port > 4) return noPort;
+  return serialPorts[port - 1];
+}
+}  // namespace
+
+namespace serialcapture {
+void Opened(int port, bool deviceOpen) {
+  ++Capture(port).opens;
+  Capture(port).deviceOpen = deviceOpen;
+}
+void LineSet(int port, int parameter, int value) {
+  static const int kRates[] = {110, 150, 300, 600, 1200, 2400, 4800, 9600, 19200};
+  headless::SerialPortCapture& c = Capture(port);
+  if (parameter == kSerialBitRate && value >= 0 && value < 9) c.bitRate = kRates[value];
+  if (parameter == kSerialParity) c.parity = value;
+  if (parameter == kSerialDataBits) c.dataBits = 5 + value;
+  if (parameter == kSerialStopBits) c.stopBits = 1 + value;
+}
+void Sent(int port, const std::string& bytes) { Capture(port).sent += bytes; }
+void Closed(int port) {
+  ++Capture(port).closes;
+  Capture(port).deviceOpen = false;
+}
+}  // namespace serialcapture
+
 namespace headless {
 
 void Reset() {
@@ -259,6 +290,7 @@ void Reset() {
   SetActiveBackend(&h);
   SetDate(1994, 3, 9);  // no day offset
   text::Clear();
+  for (SerialPortCapture& c : serialPorts) c = SerialPortCapture{};
 }
 
 void PushKey(std::uint8_t ch, std::uint8_t scan) {
@@ -338,6 +370,7 @@ const std::vector<Tone>& Tones() { return H().tones; }
 bool MouseVisible() { return H().mouseVisible; }
 int PresentCount() { return H().presents; }
 void SetDryLimit(int reads) { H().dryLimit = reads; }
+const SerialPortCapture& SerialPort(int port) { return Capture(port); }
 
 }  // namespace headless
 }  // namespace plat

@@ -5,8 +5,10 @@
 
 #include "platform/files.h"
 
-#ifndef DK_DATADIR
-#define DK_DATADIR "/usr/local/share/deskward"
+// The installed data directory as seen from the installed programs' directory,
+// so that the package works from whatever prefix it was installed to.
+#ifndef DK_DATADIR_FROM_BIN
+#define DK_DATADIR_FROM_BIN "../share/deskward"
 #endif
 
 namespace plat {
@@ -23,7 +25,7 @@ std::string ProgramDir() {
 
 std::string DataDir() {
   if (const char* dir = std::getenv("DKWARD_DATA_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return DK_DATADIR;
+  return ProgramDir() + "/" DK_DATADIR_FROM_BIN;
 }
 
 }  // namespace plat

@@ -1,12 +1,13 @@
 // The screenshot key: the exact 640x350 picture being shown, as a PNG named
-// by date and time; and the surface as the window shows it.
+// by date and time in the pictures directory; and the surface as the window shows it.
 #include <png.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <ctime>
 
+#include "platform/screenshot_path.h"
 #include "platform/window_convert.h"
 #include "platform/window_impl.h"
 
@@ -24,15 +25,15 @@ void SurfaceToArgb(const Surface& surface, std::uint32_t* out, int pitch) {
 
 namespace {
 
-bool FileExists(const std::string& name) {
-  struct stat st{};
-  return stat(name.c_str(), &st) == 0;
-}
-
-// Writes rgb (kScreenWidth*3 bytes a row) as a PNG; false on any failure.
-bool WritePng(const char* name, const std::vector<png_byte>& rgb) {
-  std::FILE* f = std::fopen(name, "wb");
-  if (f == nullptr) return false;
+// Writes rgb (kScreenWidth*3 bytes a row) as a PNG into the new file `name`
+// open on fd; false on any failure (the file is then removed).
+bool WritePng(int fd, const char* name, const std::vector<png_byte>& rgb) {
+  std::FILE* f = fdopen(fd, "wb");
+  if (f == nullptr) {
+    close(fd);
+    std::remove(name);
+    return false;
+  }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
@@ -74,13 +75,9 @@ void Window::Screenshot() {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-  std::string name = std::string("dkward-") + stamp + ".png";
-  for (int n = 2; FileExists(name) && n < 100; ++n) {  // two in one second
-    name = std::string("dkward-") + stamp + "-" + std::to_string(n) + ".png";
-  }
-  WritePng(name.c_str(), rgb);
+  std::string path;
+  const int fd = NewScreenshotFile(tm, path);
+  if (fd >= 0) WritePng(fd, path.c_str(), rgb);
 }
 
 }  // namespace plat

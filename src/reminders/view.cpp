@@ -4,6 +4,7 @@
 
 #include "notes/noterec.h"
 #include "platform/files.h"
+#include "reminders/applet.h"
 #include "reminders/reminders.h"
 #include "state/settings.h"
 #include "ui/draw.h"
@@ -35,9 +36,20 @@ void DrawReminderFrame() {
   ui::SetColor(0);
 }
 
+void DrawReminderBody(bool everyCell) {
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      const std::uint8_t cell = notes::noteRecord.body[1 + kColumns * r + c];
+      if (cell == kHiddenCode && !everyCell) continue;
+      const char ch = static_cast<char>(cell);
+      ui::OutTextXY(72 + 9 * c, 72 + 12 * r, std::string_view(&ch, 1));
+    }
+  }
+}
+
 void ShowReminder(std::uint32_t slot) {
   plat::IoResult();  // the read below decides, not an older failure
-  notes::OpenNoteFile("HREMIND.DAT");
+  notes::OpenNoteFile(kReminderFile);
   notes::ReadNote(slot);
   if (plat::IoResult() != 0) {
     notes::CloseNoteFile();
@@ -45,14 +57,7 @@ void ShowReminder(std::uint32_t slot) {
   }
   ui::SetColor(state::Settings.panelText);
   ui::OutTextXY(152, 52, notes::Heading(notes::noteRecord));
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      const std::uint8_t cell = notes::noteRecord.body[1 + kColumns * r + c];
-      if (cell == kHiddenCode) continue;
-      const char ch = static_cast<char>(cell);
-      ui::OutTextXY(72 + 9 * c, 72 + 12 * r, std::string_view(&ch, 1));
-    }
-  }
+  DrawReminderBody(false);
   notes::CloseNoteFile();
 }
 

@@ -6,6 +6,7 @@
 #include "notes/noterec.h"
 #include "notes/notesapp.h"
 #include "platform/files.h"
+#include "reminders/heading.h"
 #include "reminders/reminders.h"
 #include "state/settings.h"
 #include "shell/startup.h"
@@ -19,40 +20,6 @@ namespace shell {
 namespace {
 
 constexpr int kReminderSlots = 15;
-
-// A decimal number after optional leading spaces; an empty text, or anything
-// but digits after them, counts as 0.
-int NumberOf(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  if (i == text.size()) return 0;
-  int value = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return 0;
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
-}
-
-// Month and day of a reminder heading, from the first five stored bytes of
-// the field whatever the heading's length: "m/dd" or "mm/dd".
-void HeadingDate(const notes::NoteRecord& r, int& month, int& day) {
-  const auto chars = [&r](int from, int count) {
-    return std::string(reinterpret_cast<const char*>(r.headingChars) + from - 1,
-                       static_cast<std::size_t>(count));
-  };
-  std::string monthText;
-  std::string dayText;
-  if (r.headingChars[2] == '/') {
-    monthText = chars(1, 2);
-    dayText = chars(4, 2);
-  } else if (r.headingChars[1] == '/') {
-    monthText = chars(1, 1);
-    dayText = chars(3, 2);
-  }
-  month = NumberOf(monthText);
-  day = NumberOf(dayText);
-}
 
 void ThreeBeeps() {
   for (int i = 0; i < 3; ++i) ui::Beep();
@@ -85,7 +52,7 @@ void ReminderAlert() {
     if (plat::IoResult() != 0) continue;
     int month = 0;
     int day = 0;
-    HeadingDate(notes::noteRecord, month, day);
+    reminders::HeadingDate(notes::noteRecord, month, day);
     if (month == ui::currentDate.month && day == ui::currentDate.day) {
       ShowReminderAlert(static_cast<std::uint32_t>(s));
       break;

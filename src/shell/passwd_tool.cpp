@@ -4,10 +4,8 @@
 
 #include <sodium.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/files.h"
 #include "platform/hostfile.h"
@@ -21,22 +19,7 @@ namespace {
 constexpr std::size_t kMaxPassword = 254;          // characters the box keeps
 constexpr std::size_t kMaxLineBytes = kMaxPassword * 3;  // their UTF-8 form at most
 constexpr std::size_t kMaxConfigBytes = 1 << 20;
-
-void Wipe(std::string& s) {
-  s.resize(s.capacity());
-  sodium_memzero(s.data(), s.size());
-  s.clear();
-}
-
-void Usage(std::FILE* to) {
-  std::fputs(
-      "Usage: dkpasswd [--clear]\n"
-      "Run in the data directory. Without arguments it asks twice for the new\n"
-      "start-up password (not shown while typed) and stores its hash in line 3\n"
-      "of DKWARD.cfg. --clear removes the password. The other lines of the file\n"
-      "are kept as they are.\n",
-      to);
-}
+constexpr int kConfigMode = 0600;
 
 int Fail(const char* message) {
   std::fprintf(stderr, "dkpasswd: %s\n", message);
@@ -44,10 +27,15 @@ int Fail(const char* message) {
 }
 
 bool ReadConfig(const std::string& name, std::string& text) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad() && text.size() <= kMaxConfigBytes;
+  return plat::ReadWholeFile(name, text, kMaxConfigBytes + 1) && text.size() <= kMaxConfigBytes;
+}
+
+// Codes the password box can never receive: Enter (13) ends the entry, and
+// the event wait takes 255 (a no-break space) for "no key".
+bool ReachesTheBox(const std::string& keys) {
+  for (const char c : keys)
+    if (c == '\r' || static_cast<std::uint8_t>(c) == 255) return false;
+  return true;
 }
 
 // Asks for the new password twice; on success `keys` holds it as the
@@ -72,14 +60,17 @@ bool AskNewPassword(SecretReader reader, std::string& keys, const char*& why) {
     why = "an empty password is no password: use --clear to remove it";
   } else if (!Utf8ToKeyCodes(first, keys)) {
     why = "the password holds a character that cannot be typed at the password box; nothing changed";
+  } else if (!ReachesTheBox(keys)) {
+    why = "the password holds a carriage return or a no-break space, which the password box cannot receive; "
+          "nothing changed";
   } else if (keys.size() > kMaxPassword) {
     why = "the password is too long (at most 254 characters); nothing changed";
   } else {
     ok = true;
   }
-  Wipe(first);
-  Wipe(second);
-  if (!ok) Wipe(keys);
+  plat::WipeString(first);
+  plat::WipeString(second);
+  if (!ok) plat::WipeString(keys);
   return ok;
 }
 
@@ -148,24 +139,7 @@ bool ReplaceLineThree(const std::string& text, const std::string& line, std::str
   return true;
 }
 
-int RunPasswdTool(int argc, const char* const* args, SecretReader reader) {
-  bool clear = false;
-  if (argc > 1) {
-    Usage(stderr);
-    return 1;
-  }
-  if (argc == 1) {
-    if (std::strcmp(args[0], "--help") == 0 || std::strcmp(args[0], "-h") == 0) {
-      Usage(stdout);
-      return 0;
-    }
-    if (std::strcmp(args[0], "--clear") != 0) {
-      Usage(stderr);
-      return 1;
-    }
-    clear = true;
-  }
-
+int RunPasswdTool(bool clear, SecretReader reader) {
   // The same file the program reads.
   const std::string name = plat::ResolveName(state::kConfigFile);
   if (plat::FindEntryAnyCase(name).empty()) return Fail("there is no DKWARD.cfg in this directory (run dkmake first)");
@@ -183,7 +157,7 @@ int RunPasswdTool(int argc, const char* const* args, SecretReader reader) {
     char hash[crypto_pwhash_STRBYTES];
     const int hashed = crypto_pwhash_str(hash, keys.data(), keys.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                          crypto_pwhash_MEMLIMIT_INTERACTIVE);
-    Wipe(keys);
+    plat::WipeString(keys);
     if (hashed != 0) return Fail("not enough memory to compute the password hash; nothing changed");
     line3 = hash;
     sodium_memzero(hash, sizeof hash);
@@ -191,7 +165,8 @@ int RunPasswdTool(int argc, const char* const* args, SecretReader reader) {
 
   std::string updated;
   ReplaceLineThree(text, line3, updated);
-  const int err = plat::ReplaceFile(name, updated);
+  // The hash and the other settings are the user's alone.
+  const int err = plat::ReplaceFile(name, updated, kConfigMode);
   if (err != 0) {
     std::fprintf(stderr, "dkpasswd: DKWARD.cfg cannot be written (DOS error %d); nothing changed\n", err);
     return 1;

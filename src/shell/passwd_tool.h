@@ -10,9 +10,10 @@ namespace shell {
 // result, see platform/hostfile.h); at most `limit` bytes.
 using SecretReader = int (*)(const char* prompt, std::string& out, std::size_t limit);
 
-// The whole tool: `args` are the arguments after the program name. Messages
-// go to standard output and standard error; the result is the exit code.
-int RunPasswdTool(int argc, const char* const* args, SecretReader reader);
+// The whole tool once its command line is read: asks for a new password, or
+// with `clear` removes it. Messages go to standard output and standard error;
+// the result is the exit code.
+int RunPasswdTool(bool clear, SecretReader reader);
 
 // `text` with the contents of its third line replaced by `line`; its line end
 // and every other byte are kept. False when the text has fewer than two line

@@ -4,8 +4,7 @@
 #include "notes/noterec.h"
 #include "notes/notesapp.h"
 #include "phonebook/phonebook.h"
-#include "planner/dailyrec.h"
-#include "planner/planner.h"
+#include "planner/todayplanner.h"
 #include "platform/exec.h"
 #include "platform/input.h"
 #include "reminders/reminders.h"
@@ -23,7 +22,6 @@
 
 namespace shell {
 
-std::string todayKey;
 std::uint8_t paletteStep = 0;
 
 namespace {
@@ -40,23 +38,7 @@ bool Ext(std::uint8_t scan) { return EventState.key == 0 && EventState.extKey ==
 bool ClickBelow(int x1, int x2, int y1) { return LeftClickIn(x1, y1, x2, 0xFFFF); }
 
 void TodaysPlanner() {
-  planner::OpenDailyFile("HDAILY.DAT");
-  planner::CountDailyRecords();
-  planner::CloseDailyFile();
-  planner::plannerFound = 0;
-  planner::plannerRecord = 0;
-  planner::FindTodayPlanner();
-  if (planner::plannerFound == 1) {
-    planner::RunDailyPlanner();
-    DrawMainScreen();
-    return;
-  }
-  ui::FillBox(155, 155, 510, 175, 0, 0, 1);
-  ui::FillBox(150, 150, 500, 165, 0, 7, 1);
-  ui::SetColor(0);
-  ui::OutTextXY(160, 155, "   NO DAILY PLANNER EXISTS FOR TODAY.");
-  ui::WaitEvent();
-  EventState.key = 0;
+  planner::OpenTodaysPlanner();
   DrawMainScreen();
 }
 

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "planner/planner.h"
+
 namespace shell {
 
-extern std::string todayKey;
+// The start-up day key lives with the planner, whose today search reads it.
+using planner::todayKey;
 extern std::uint8_t paletteStep;
 
 void ReminderAlert();

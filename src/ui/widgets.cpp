@@ -263,16 +263,20 @@ std::string TodayString() {
   return todayText;
 }
 
+void ShowPrinterError() {
+  FillBox(97, 97, 553, 153, 0, 0, 1);
+  FillBox(100, 100, 550, 150, 4, 7, 1);
+  SetColor(4);
+  OutTextXY(200, 110, " PRINTER ERROR - CHECK PRINTER. ");
+  OutTextXY(200, 120, "   PRESS ANY KEY TO CONTINUE. ");
+  printerError = 1;
+  WaitKey();
+}
+
 void CheckPrinter(std::uint8_t mode) {
   if (plat::PrinterStatus() == 0x90) return;
   if (mode == 1) {
-    FillBox(97, 97, 553, 153, 0, 0, 1);
-    FillBox(100, 100, 550, 150, 4, 7, 1);
-    SetColor(4);
-    OutTextXY(200, 110, " PRINTER ERROR - CHECK PRINTER. ");
-    OutTextXY(200, 120, "   PRESS ANY KEY TO CONTINUE. ");
-    printerError = 1;
-    WaitKey();
+    ShowPrinterError();
   } else if (mode == 0) {
     OutTextXY(225, 144, " PRINTER ERROR - CHECK PRINTER. ");
     printerError = 1;

@@ -40,5 +40,8 @@ std::string TodayString();
 
 extern std::uint8_t printerError;
 void CheckPrinter(std::uint8_t mode);
+// The boxed printer message of CheckPrinter's mode 1 and its wait for a key;
+// sets printerError. Also shown for a print job the printer did not take.
+void ShowPrinterError();
 
 }  // namespace ui

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The program as a user installs it: cmake --install to a temporary prefix,
+# the installed dkward's --version, the menu entry's command in a fresh home,
+# a start under Xvfb that finds the help beside the installed programs
+# (smoke.sh on the installed binaries), the man pages, and the .deb built by
+# CPack installed through apt and started. Usage: .ci/package-check.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "${1:?usage: package-check.sh BUILD_DIR}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "package-check: FAIL: $*" >&2
+  exit 1
+}
+
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+[[ "$("$prefix/bin/dkward" --version)" == "Deskward Plus 1.6" ]] || fail "installed dkward --version"
+for page in "$prefix"/share/man/man1/*.1.gz; do
+  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null || true)
+  [[ -z "$warnings" ]] || fail "man page $(basename "$page"): $warnings"
+done
+for program in dkward dkmake dkpasswd; do
+  [[ -f "$prefix/share/man/man1/$program.1.gz" ]] || fail "no man page for $program"
+done
+desktop="$prefix/share/applications/deskward.desktop"
+if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop" || fail "desktop entry"; fi
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+[[ -f "$prefix/share/icons/hicolor/48x48/apps/$icon.png" ]] || fail "no icon $icon"
+
+# The menu's command, with nothing but the installed programs: the data
+# directory is made and filled before the window is asked for.
+command=$(sed -n 's/^Exec=//p' "$desktop")
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DKWARD_HOME="$work/home/deskward" \
+  "$prefix/bin/"$command >/dev/null 2>&1 </dev/null) || true
+[[ -f "$work/home/deskward/DKWARD.cfg" ]] || fail "the menu's command made no data directory"
+
+# The installed dkward in an empty data directory: the main screen comes up
+# only when the help pages are found.
+SMOKE_DISPLAY=98 SMOKE_REDRAW=0 "$here/smoke.sh" "$prefix/bin" >/dev/null || fail "installed dkward under Xvfb"
+
+# The Debian package, installed with its dependencies and removed again.
+if [[ "${CI:-}" == "true" || "${DK_DEB_CHECK:-}" == "1" ]]; then
+  (cd "$build" && cpack -G DEB >/dev/null)
+  deb=$(ls "$build"/deskward_*.deb | head -n 1)
+  dpkg-deb --field "$deb" Depends | grep -q libsdl2 || fail "the package does not depend on SDL2"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
+  [[ "$(/usr/bin/dkward --version)" == "Deskward Plus 1.6" ]] || fail "dkward from the package"
+  [[ -f /usr/share/deskward/HELP.DAT ]] || fail "HELP.DAT from the package"
+  DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq deskward >/dev/null
+fi
+echo "package-check: ok"

@@ -1,0 +1,15 @@
+// dkical: iCalendar export and import. Everything but this entry point lives in the libraries.
+#include <cstdio>
+
+#include "exchange/ical_cli.h"
+#include "platform/backend.h"
+#include "platform/exitcode.h"
+
+int main(int argc, char** argv) {
+  plat::UseWindow();  // the host's date; no window is opened
+  try {
+    return exchange::IcalMain(argc, argv, stdout, stderr);
+  } catch (const plat::ExitRequest& request) {
+    return request.code;
+  }
+}

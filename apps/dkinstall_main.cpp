@@ -1,0 +1,28 @@
+// dkinstall: copies the package from the directory it is started in (drive A)
+// to a directory of drive C or D.
+#include "install/installer.h"
+#include "platform/backend.h"
+#include "platform/program_main.h"
+#include "platform/settings.h"
+
+namespace {
+
+const plat::CmdSpec kSpec = {
+    "dkinstall",
+    "",
+    "Installs Deskward Plus 1.6 from the package directory it is started in\n"
+    "(drive A) into a directory of drive C (your home directory) or D, as\n"
+    "the screens ask. Drive letters: ~/.config/deskward/platform.conf or\n"
+    "DKWARD_DRIVE_A ... DKWARD_DRIVE_Z.",
+    {},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return plat::RunMain(argc, argv, kSpec, [](const plat::CmdLine&) {
+    plat::UseInstallerDrives(true);
+    plat::UseWindow();
+    return install::RunInstaller();
+  });
+}

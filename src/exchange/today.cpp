@@ -1,0 +1,150 @@
+// The day's summary, read straight from the record files.
+#include "exchange/today.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "exchange/daytext.h"
+#include "notes/noterec.h"
+#include "planner/dailyrec.h"
+#include "planner/hours.h"
+#include "platform/cp437.h"
+#include "platform/readonly.h"
+#include "reminders/heading.h"
+#include "state/settings.h"
+
+namespace exchange {
+
+namespace {
+
+constexpr int kReminderSlots = 15;
+constexpr int kWideColumns = 54;  // the notes pad and the reminders
+constexpr int kWideRows = 18;
+constexpr int kDayColumns = 49;   // the calendar's day notes
+constexpr int kDayRows = 16;      // every row the calendar's editor reaches
+
+void Add(DaySummary& s, const std::string& title, std::vector<std::string> lines) {
+  if (!lines.empty()) s.sections.push_back({title, std::move(lines)});
+}
+
+void ReminderSection(DaySummary& s, int month, int day) {
+  std::vector<std::string> lines;
+  std::string error;
+  const bool ok = plat::ReadRecordsReadOnly(
+      "HREMIND.DAT", notes::kNoteRecordSize,
+      [&](std::uint32_t n, const std::uint8_t* bytes) {
+        if (n >= kReminderSlots) return false;
+        notes::NoteRecord r;
+        notes::DecodeNote(bytes, r);
+        int m = 0;
+        int d = 0;
+        reminders::HeadingDate(r, m, d);
+        if (m != month || d != day) return true;
+        lines.push_back(plat::Cp437ToUtf8(notes::Heading(r)));
+        for (std::string& line : BodyLines(r.body, kWideColumns, kWideRows)) lines.push_back("  " + line);
+        return false;
+      },
+      error);
+  if (!ok) s.problems.push_back(error);
+  Add(s, "Reminder", std::move(lines));
+}
+
+void AppointmentSection(DaySummary& s, const std::string& key) {
+  std::vector<std::string> lines;
+  std::string error;
+  const bool ok = plat::ReadRecordsReadOnly(
+      "HAPPOINT.DAT", notes::kNoteRecordSize,
+      [&](std::uint32_t, const std::uint8_t* bytes) {
+        notes::NoteRecord r;
+        notes::DecodeNote(bytes, r);
+        if (notes::Heading(r) != key) return true;
+        lines = BodyLines(r.body, kDayColumns, kDayRows);
+        return false;
+      },
+      error);
+  if (!ok) s.problems.push_back(error);
+  Add(s, "Appointment", std::move(lines));
+}
+
+void PlannerSection(DaySummary& s, const std::string& key) {
+  std::vector<std::string> lines;
+  std::string error;
+  const bool ok = plat::ReadRecordsReadOnly(
+      "HDAILY.DAT", planner::kDailyRecordSize,
+      [&](std::uint32_t, const std::uint8_t* bytes) {
+        planner::DailyRecord r;
+        planner::DecodeDaily(bytes, r);
+        if (planner::Text(r.heading) != key) return true;
+        for (int row = 0; row < planner::kDailyLines; ++row) {
+          const std::string text = planner::Text(r.lines[row]);
+          if (text.find_first_not_of(' ') == std::string::npos) continue;
+          std::string label = std::to_string(planner::RowHour(state::Settings.firstHour, row)) + ":00";
+          if (label.size() < 5) label.insert(0, " ");
+          lines.push_back(label + "  " + plat::Cp437ToUtf8(text));
+        }
+        return false;
+      },
+      error);
+  if (!ok) s.problems.push_back(error);
+  Add(s, "Daily planner", std::move(lines));
+}
+
+void NoteSection(DaySummary& s) {
+  std::vector<std::string> lines;
+  std::string error;
+  const bool ok = plat::ReadRecordsReadOnly(
+      "Hnote.dat", notes::kNoteRecordSize,
+      [&](std::uint32_t, const std::uint8_t* bytes) {
+        notes::NoteRecord r;
+        notes::DecodeNote(bytes, r);
+        lines = BodyLines(r.body, kWideColumns, kWideRows);
+        return false;
+      },
+      error);
+  if (!ok) s.problems.push_back(error);
+  Add(s, "Note pad", std::move(lines));
+}
+
+}  // namespace
+
+std::vector<std::string> BodyLines(const unsigned char* body, int width, int rows) {
+  constexpr unsigned char kHiddenCode = 6;
+  std::vector<std::string> lines;
+  for (int r = 0; r < rows; ++r) {
+    std::string row;
+    for (int c = 0; c < width; ++c) {
+      const unsigned char cell = body[1 + width * r + c];
+      row.push_back(cell == 0 || cell == kHiddenCode ? ' ' : static_cast<char>(cell));
+    }
+    row.erase(row.find_last_not_of(' ') + 1);
+    lines.push_back(plat::Cp437ToUtf8(row));
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  std::size_t first = 0;
+  while (first < lines.size() && lines[first].empty()) ++first;
+  lines.erase(lines.begin(), lines.begin() + static_cast<long>(first));
+  return lines;
+}
+
+DaySummary SummariseDay(int year, int month, int day) {
+  DaySummary s;
+  state::LoadSettings();
+  const std::string key = DayKeyOf(year, month, day);
+  ReminderSection(s, month, day);
+  AppointmentSection(s, key);
+  PlannerSection(s, key);
+  NoteSection(s);
+  return s;
+}
+
+std::string FormatSummary(const DaySummary& summary) {
+  std::string out;
+  for (const DaySummary::Section& section : summary.sections) {
+    if (!out.empty()) out += "\n";
+    out += section.title + "\n";
+    for (const std::string& line : section.lines) out += "  " + line + "\n";
+  }
+  return out;
+}
+
+}  // namespace exchange

@@ -1,0 +1,99 @@
+// The --today command: read the day, print it or notify it.
+#include "exchange/today_run.h"
+
+#include <charconv>
+#include <vector>
+
+#include "exchange/cli.h"
+#include "exchange/today.h"
+#include "platform/clock.h"
+#include "platform/cmdline.h"
+#include "platform/datahome.h"
+#include "platform/notify.h"
+
+namespace exchange {
+
+namespace {
+
+bool Number(const std::string& text, std::size_t from, std::size_t length, int& value) {
+  const char* first = text.data() + from;
+  const char* last = first + length;
+  for (const char* p = first; p < last; ++p)
+    if (*p < '0' || *p > '9') return false;
+  return std::from_chars(first, last, value).ec == std::errc{};
+}
+
+std::vector<plat::Notification> AsNotifications(const DaySummary& s) {
+  std::vector<plat::Notification> items;
+  for (const DaySummary::Section& section : s.sections) {
+    std::string body;
+    for (const std::string& line : section.lines) body += (body.empty() ? "" : "\n") + line;
+    items.push_back({section.title, body});
+  }
+  return items;
+}
+
+}  // namespace
+
+bool ParseIsoDate(const std::string& text, int& year, int& month, int& day) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  if (!Number(text, 0, 4, year) || !Number(text, 5, 2, month) || !Number(text, 8, 2, day)) return false;
+  if (month < 1 || month > 12 || day < 1) return false;
+  static const int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (day > kDays[month - 1]) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return !(month == 2 && day == 29 && !leap);
+}
+
+int RunToday(const TodayRequest& request, std::FILE* out, std::FILE* err) {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  if (request.date.empty()) {
+    const plat::DosDate d = plat::GetDate();
+    year = d.year;
+    month = d.month;
+    day = d.day;
+  } else if (!ParseIsoDate(request.date, year, month, day)) {
+    std::fprintf(err, "dkward: --date wants a date of the form YYYY-MM-DD, not \"%s\"\n", request.date.c_str());
+    return 2;
+  }
+  const DaySummary summary = SummariseDay(year, month, day);
+  for (const std::string& problem : summary.problems) std::fprintf(err, "dkward: %s\n", problem.c_str());
+  if (!request.notify) {
+    const std::string text = FormatSummary(summary);
+    std::fwrite(text.data(), 1, text.size(), out);
+    return 0;
+  }
+  std::string error;
+  const int result = plat::Notify(AsNotifications(summary), error);
+  if (result == plat::kNoNotificationService) {
+    std::fprintf(err, "dkward: %s\n", error.c_str());
+    return 1;
+  }
+  if (result != 0) std::fprintf(err, "dkward: a notification could not be shown: %s\n", error.c_str());
+  return 0;
+}
+
+int TodayMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
+  static const plat::CmdSpec kSpec = {
+      "dkward",
+      "--today [--notify] [--date YYYY-MM-DD] [--data-dir DIR | --home]",
+      "Prints what the start-up would remind of on a day: the reminder, the day's\n"
+      "appointment note, the daily planner rows and the note pad.",
+      {{"today", 0, nullptr, "print the day's summary and open no window"},
+       {"notify", 0, nullptr, "show it as desktop notifications instead"},
+       {"date", 0, "YYYY-MM-DD", "the day to summarise instead of today"},
+       plat::kDataDirOption,
+       plat::kHomeOption},
+  };
+  const plat::CmdLine line = plat::ParseCommandLine(argc, argv, kSpec);
+  if (line.exitCode >= 0) return FinishOn(line, out, err);
+  if (!plat::EnterChosenDirectory(line, "dkward")) return 2;
+  TodayRequest request;
+  request.date = line.Value("date");
+  request.notify = line.Has("notify");
+  return RunToday(request, out, err);
+}
+
+}  // namespace exchange

@@ -1,0 +1,25 @@
+// dkward --today: the day's summary on standard output or as notifications.
+#pragma once
+#include <cstdio>
+#include <string>
+
+namespace exchange {
+
+struct TodayRequest {
+  std::string date;     // YYYY-MM-DD, empty for today
+  bool notify = false;
+};
+
+// Works in the current directory. Exit code: 0 done; 1 no notification
+// service (with notify); 2 a bad date.
+int RunToday(const TodayRequest& request, std::FILE* out, std::FILE* err);
+
+// dkward's command line when it holds --today: --today [--notify]
+// [--date YYYY-MM-DD] [--data-dir DIR | --home]; anything else is a usage
+// error (2).
+int TodayMain(int argc, char** argv, std::FILE* out, std::FILE* err);
+
+// A date of the form YYYY-MM-DD that exists; false otherwise.
+bool ParseIsoDate(const std::string& text, int& year, int& month, int& day);
+
+}  // namespace exchange

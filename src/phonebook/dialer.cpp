@@ -1,0 +1,67 @@
+// The dialler: "AT", the dial command and a carriage return to the modem on
+// the configured serial port, then a box until the user has picked up.
+#include "phonebook/dialer.h"
+
+#include <cstring>
+
+#include "phonebook/phonerec.h"
+#include "phonebook/phoneview.h"
+#include "platform/serial.h"
+#include "state/settings.h"
+#include "ui/draw.h"
+#include "ui/event.h"
+#include "ui/graph.h"
+
+namespace phonebook {
+
+namespace {
+
+constexpr const char* kDialChars = "0123456789*#,WwPpTt-().";
+constexpr std::size_t kCommandCapacity = 80;
+
+void DrawDialBox(const std::string& field) {
+  ui::FillBox(98, 98, 552, 202, 0, 0, 1);
+  ui::FillBox(100, 100, 550, 200, 0, 8, 1);
+  ui::FillBox(190, 115, 450, 130, 0, 4, 1);
+  ui::SetColor(0);
+  ui::Rectangle(190, 115, 450, 130);
+  ui::SetColor(14);
+  ui::OutTextXY(200, 120, "    DIALING ");
+  ui::OutTextXY(330, 120, field);
+  ui::SetColor(7);
+  ui::OutTextXY(110, 140, "          PICK UP THE PHONE WHEN IT IS DONE ");
+  ui::OutTextXY(110, 150, "          DIALING AND YOU HEAR IT RINGING.");
+  ui::OutTextXY(110, 180, "                 THEN PRESS ANY KEY");
+}
+
+}  // namespace
+
+std::string DialNumber(const std::string& field) {
+  std::size_t n = 0;
+  while (n < field.size() && field[n] != '\0' && std::strchr(kDialChars, field[n]) != nullptr) ++n;
+  return field.substr(0, n);
+}
+
+void DialPhoneRecord() {
+  const state::SettingsRecord& s = state::Settings;
+  const std::string field = FieldText(phoneRecord, s.phoneKind == 1 ? 4 : 2);
+  const std::string number = DialNumber(field);
+  std::string command = s.dialMode == 0 ? "DT" + number : (s.dialMode == 1 ? "DP" + number : number);
+  if (command.size() > kCommandCapacity) command.resize(kCommandCapacity);
+
+  const int port = s.serialPort;
+  plat::SerialOpen(port);
+  plat::SerialSetLine(port, plat::kSerialBitRate, 4);  // 1200 bit/s
+  plat::SerialSetLine(port, plat::kSerialParity, 0);
+  plat::SerialSetLine(port, plat::kSerialDataBits, 3);  // 8 bits
+  plat::SerialSetLine(port, plat::kSerialStopBits, 0);  // 1 stop bit
+  plat::SerialFlushReceive(port);
+  plat::SerialSendModemCommand(port, command);
+
+  DrawDialBox(field);
+  ui::WaitEvent();
+  ClearEvent();
+  plat::SerialClose(port);
+}
+
+}  // namespace phonebook

@@ -1,0 +1,160 @@
+// Find with its match browse, Move and Delete.
+#include <charconv>
+#include <string>
+
+#include "phonebook/phonecmds.h"
+#include "phonebook/phonerec.h"
+#include "phonebook/phoneview.h"
+#include "platform/input.h"
+#include "platform/files.h"
+#include "ui/draw.h"
+#include "ui/event.h"
+#include "ui/graph.h"
+#include "ui/widgets.h"
+
+namespace phonebook {
+
+std::vector<std::uint32_t> matchList;
+
+namespace {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool StartsWith(const PhoneText& field, int capacity, const std::string& text) {
+  const std::size_t length = field.length > capacity ? static_cast<std::size_t>(capacity) : field.length;
+  if (length < text.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (Upper(static_cast<char>(field.chars[i])) != Upper(text[i])) return false;
+  return true;
+}
+
+bool IsYes() { return ui::EventState.key == 'y' || ui::EventState.key == 'Y'; }
+
+// The red question box of Find, Move and Delete.
+void QuestionBox(int pen) {
+  ui::FillBox(78, 106, 552, 142, 0, 0, 1);
+  ui::FillBox(80, 108, 550, 140, pen, 4, 1);
+}
+
+void EntryBox(int x1, int x2) {
+  ui::FillBox(x1, 113, x2, 128, 0, 7, 1);
+  ui::SetColor(0);
+  ui::Rectangle(x1, 113, x2, 128);
+}
+
+void ShowMatch(std::size_t i) {
+  phoneIndex = matchList[i - 1];
+  browseMode = true;
+  ShowPhoneRecord();
+  ui::SetColor(0);
+  ui::OutTextXY(16, 340, "                      PRESS KEY FOR NEXT RECORD FOUND ");
+  ui::FillBox(450, 335, 650, 350, 0, 7, 1);
+  ui::OutTextXY(20, 340, "RECORD COUNT");
+  ui::FillBox(120, 335, 160, 350, 0, 7, 1);
+  ui::OutTextXY(120, 340, std::to_string(phoneIndex + 1ULL));
+  ui::OutTextXY(495, 340, std::to_string(i));
+  ui::OutTextXY(520, 340, "OF");
+  ui::OutTextXY(550, 340, std::to_string(matchList.size()));
+}
+
+}  // namespace
+
+void FindPhoneRecords(const std::string& text) {
+  matchList.clear();
+  const int k = fieldRow < 1 ? 1 : (fieldRow > kCardFields ? kCardFields : fieldRow);
+  const std::uint32_t kept = phoneIndex;
+  const PhoneRecord shown = phoneRecord;
+  (void)plat::IoResult();
+  OpenPhoneFile(kPhoneFile);
+  for (std::uint32_t n = 0;; ++n) {
+    ReadPhoneRecord(n);
+    if (plat::IoResult() != 0) break;  // the end of the file
+    if (StartsWith(Field(phoneRecord, k), Capacity(k), text)) matchList.push_back(n);
+  }
+  ClosePhoneFile();
+  (void)plat::IoResult();
+  phoneRecord = shown;
+  phoneIndex = kept;
+}
+
+void FindPhone() {
+  matchList.clear();
+  QuestionBox(0);
+  EntryBox(150, 500);
+  ui::OutTextXY(96, 118, "  FIND : ");
+  ui::SetColor(7);
+  ui::LineInput(21, 118, 40, "");
+  FindPhoneRecords(ui::lineText);
+  ui::FillBox(0, 335, 650, 350, 0, 7, 1);
+  for (std::size_t i = 1; i <= matchList.size(); ++i) {
+    ShowMatch(i);
+    if (i == matchList.size()) break;
+    ui::WaitEvent();
+    if (ui::EventState.key == 27) break;
+  }
+  ClearKey();
+  DrawPhoneScreen();
+  browseMode = false;
+  ShowPhoneRecord();
+}
+
+std::int64_t MoveTarget(const std::string& text) {
+  std::size_t from = 0;
+  while (from < text.size() && text[from] == ' ') ++from;
+  std::int64_t value = 0;
+  const char* first = text.data() + from;
+  const char* last = text.data() + text.size();
+  const auto [end, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || end != last || first == last) return 0;
+  return value;
+}
+
+void MovePhoneRecord() {
+  ClearEvent();
+  QuestionBox(0);
+  EntryBox(330, 380);
+  ui::SetColor(7);
+  ui::OutTextXY(96, 118, "MOVE FROM RECORD");
+  ui::SetColor(14);
+  ui::OutTextXY(230, 118, std::to_string(phoneIndex + 1ULL));
+  ui::SetColor(0);
+  ui::OutTextXY(270, 118, "TO");
+  ui::SetColor(7);
+  ui::LineInput(43, 117, 40, "");
+  const std::int64_t target = MoveTarget(ui::lineText);
+
+  QuestionBox(0);
+  ui::SetColor(7);
+  ui::OutTextXY(96, 118, "THIS WILL OVERWRITE RECORD NUMBER ");
+  ui::SetColor(14);
+  ui::OutTextXY(368, 118, std::to_string(target));
+  ui::SetColor(7);
+  ui::OutTextXY(405, 118, "CONTINUE [Y/N] ?");
+  ui::WaitEvent();
+  if (IsYes() && target >= 1 && target <= static_cast<std::int64_t>(phoneCount)) {
+    OpenPhoneFile(kPhoneFile);
+    WritePhoneRecord(static_cast<std::uint32_t>(target - 1));
+    ClosePhoneFile();
+  }
+  DrawPhoneScreen();
+  browseMode = false;
+  ShowPhoneRecord();
+}
+
+void DeletePhoneRecord() {
+  plat::Delay(100);
+  ClearEvent();
+  QuestionBox(7);
+  ui::OutTextXY(96, 120, "  DO YOU REALLY WANT TO DELETE THIS RECORD. [Y/N] ? ");
+  ui::WaitEvent();
+  if (IsYes()) {
+    OpenPhoneFile(kPhoneFile);
+    ClearRecord(phoneRecord);
+    WritePhoneRecord(phoneIndex);
+    ClosePhoneFile();
+  }
+  DrawPhoneScreen();
+  ShowPhoneRecord();
+}
+
+}  // namespace phonebook

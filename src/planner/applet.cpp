@@ -1,0 +1,100 @@
+// The daily planner applet: a bar over the 17 hour rows of record
+// plannerRecord, the row edit on Enter, help, and the alarm program.
+#include "planner/dailyrec.h"
+#include "planner/planner.h"
+#include "planner/sheet.h"
+#include "platform/input.h"
+#include "state/settings.h"
+#include "ui/event.h"
+#include "ui/help.h"
+#include "ui/progswitch.h"
+#include "ui/widgets.h"
+
+namespace planner {
+
+namespace {
+
+using ui::EventState;
+
+constexpr int kLastRow = kDailyLines - 1;
+constexpr std::uint8_t kHelpPage = 9;
+
+bool KeyIs(char lower) {
+  return EventState.key == static_cast<std::uint8_t>(lower) ||
+         EventState.key == static_cast<std::uint8_t>(lower - 'a' + 'A');
+}
+// The planner's regions are open intervals.
+bool Inside(int x1, int x2, int y1, int y2) {
+  return EventState.mouseX > x1 && EventState.mouseX < x2 && EventState.mouseY > y1 && EventState.mouseY < y2;
+}
+bool LeftClick(int x1, int x2, int y1, int y2) { return EventState.mouseButtons == 1 && Inside(x1, x2, y1, y2); }
+// The arrow places take a click of any button; no buttons are drawn there.
+bool AnyClick(int x1, int x2, int y1, int y2) { return EventState.mouseButtons != 0 && Inside(x1, x2, y1, y2); }
+
+void ClearEvent() {
+  EventState.key = 0;
+  EventState.mouseButtons = 0;
+}
+
+// A held button ends every wait at once; the pause keeps the bar from racing.
+void PauseForMouse() {
+  if (ui::mousePresent == 1) plat::Delay(100);
+}
+
+void Redraw() {
+  DrawPlannerScreen();
+  ShowPlannerRecord();
+  plannerRow = 0;  // the new selection bar stands on row 0
+  ClearEvent();
+}
+
+void RowDown() {
+  if (plannerRow == kLastRow) return;
+  PauseForMouse();
+  ui::BarDown();
+  ++plannerRow;
+}
+
+void RowUp() {
+  if (plannerRow == 0) return;
+  PauseForMouse();
+  ui::BarUp();
+  --plannerRow;
+}
+
+void PlannerHelp() {
+  ui::ShowHelp(kHelpPage);
+  ui::WaitEvent();
+  Redraw();
+}
+
+// The alarm program sees nothing of the planner but the current directory
+// and the system date. A missing program is silent.
+void Alarm() {
+  ui::SwitchToProgram("Chimer.exe", "");
+  Redraw();
+}
+
+}  // namespace
+
+void RunDailyPlanner() {
+  OpenDailyFile("HDAILY.dat");
+  CountDailyRecords();
+  CloseDailyFile();
+  plannerRow = 0;
+  DrawPlannerScreen();
+  ShowPlannerRecord();
+  for (;;) {
+    ui::WaitEvent();
+    // Every test looks at the event as the tests before it left it.
+    if (EventState.key == 27 || LeftClick(0, 50, -1, 15)) break;
+    if (EventState.extKey == ui::kScanDown || AnyClick(418, 440, 15, 35)) RowDown();
+    if (EventState.extKey == ui::kScanUp || AnyClick(450, 470, 15, 35)) RowUp();
+    if (EventState.key == 13) EditPlannerLine();
+    if (KeyIs('h') || LeftClick(11, 50, 15, 35)) PlannerHelp();
+    if ((KeyIs('a') || LeftClick(60, 140, 15, 35)) && state::Settings.printerOption == 1) Alarm();
+  }
+  ClearEvent();
+}
+
+}  // namespace planner

@@ -1,0 +1,64 @@
+// The record searches over HDAILY.DAT and the making of a day's record.
+#include "planner/planner.h"
+
+#include <string>
+#include <string_view>
+
+#include "planner/dailyrec.h"
+#include "platform/files.h"
+#include "ui/widgets.h"
+
+namespace planner {
+
+std::uint32_t plannerRecord = 0;
+std::uint8_t plannerFound = 0;
+int plannerRow = 0;
+std::string todayKey;
+
+namespace {
+
+bool IsFree(std::uint32_t, std::string_view heading, const std::string&) { return heading.empty() || heading == "XXX"; }
+bool IsKey(std::uint32_t, std::string_view heading, const std::string& key) { return heading == key; }
+
+// The daily scan ends at a read that fails, so a record still in memory from
+// before is never taken for one of the file's.
+void Search(std::uint8_t found, HeadingMatch matches, const std::string& key) {
+  plat::IoResult();
+  OpenDailyFile(kDailyFile);
+  const std::uint32_t at = ScanDaily(matches, key);
+  if (at < dailyCount) {
+    plannerRecord = at;
+    plannerFound = found;
+  }
+  CloseDailyFile();
+}
+
+}  // namespace
+
+void FindTodayPlanner() {
+  ui::TodayString();
+  Search(kFoundDay, IsKey, todayKey);
+}
+
+void FindDayPlanner() { Search(kFoundDay, IsKey, ui::TodayString()); }
+
+void FindFreePlanner() {
+  ui::TodayString();
+  Search(kFoundFree, IsFree, {});
+}
+
+void MakeDayPlanner() {
+  plannerFound = kFoundNone;
+  FindFreePlanner();
+  const std::uint32_t at = plannerFound == kFoundFree ? plannerRecord : dailyCount;
+  dailyRecord = DailyRecord{};
+  SetText(dailyRecord.heading, ui::TodayString());
+  // The new record goes in with the checked write, also at the end, so that a
+  // record that cannot be added ends the run instead of vanishing unreported.
+  OpenDailyFile(kDailyFile);
+  WriteDaily(at);
+  CloseDailyFile();
+  plannerRecord = at;
+}
+
+}  // namespace planner

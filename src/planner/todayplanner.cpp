@@ -1,0 +1,31 @@
+// Today's planner page for the main screen and the phone book.
+#include "planner/todayplanner.h"
+
+#include "planner/dailyrec.h"
+#include "planner/planner.h"
+#include "ui/draw.h"
+#include "ui/event.h"
+#include "ui/graph.h"
+
+namespace planner {
+
+void OpenTodaysPlanner() {
+  OpenDailyFile(kDailyFile);
+  CountDailyRecords();
+  CloseDailyFile();
+  plannerFound = kFoundNone;
+  plannerRecord = 0;
+  FindTodayPlanner();
+  if (plannerFound == kFoundDay) {
+    RunDailyPlanner();
+    return;
+  }
+  ui::FillBox(155, 155, 510, 175, 0, 0, 1);
+  ui::FillBox(150, 150, 500, 165, 0, 7, 1);
+  ui::SetColor(0);
+  ui::OutTextXY(160, 155, "   NO DAILY PLANNER EXISTS FOR TODAY.");
+  ui::WaitEvent();
+  ui::EventState.key = 0;
+}
+
+}  // namespace planner

@@ -1,0 +1,121 @@
+// The commands that change HREMIND.DAT: Update, Delete and Move.
+#include <string>
+
+#include "notes/editor.h"
+#include "notes/noterec.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "reminders/applet.h"
+#include "reminders/heading.h"
+#include "reminders/reminders.h"
+#include "ui/draw.h"
+#include "ui/event.h"
+#include "ui/graph.h"
+#include "ui/widgets.h"
+
+namespace reminders {
+
+namespace {
+
+using ui::EventState;
+
+bool Yes() { return EventState.key == 'y' || EventState.key == 'Y'; }
+
+// The red question box of Delete and Move, drawing colour 7.
+void RedBox() {
+  ui::FillBox(78, 106, 552, 142, 0, 0, 1);
+  ui::FillBox(80, 108, 550, 140, 7, 4, 1);
+}
+
+// Month, day and description, none of them checked, give the new heading.
+void AskDate() {
+  ui::SetColor(0);
+  ui::OutTextXY(105, 104, "Month :");
+  ui::OutTextXY(105, 118, "Day :");
+  ui::OutTextXY(105, 130, "Description :");
+  ui::LineInput(21, 104, 3, "");
+  const std::string month = ui::lineText;
+  ui::LineInput(19, 117, 3, "");
+  const std::string day = ui::lineText;
+  ui::LineInput(27, 130, 36, "");
+  const std::string description = ui::lineText;
+  notes::SetHeading(notes::noteRecord, month + "/" + day + " - " + description);
+}
+
+}  // namespace
+
+void UpdateReminder(std::uint32_t slot) {
+  LoadSlot(slot);
+  ShowReminder(slot);
+  ui::FillBox(93, 85, 557, 162, 0, 0, 1);
+  ui::FillBox(88, 80, 552, 157, 0, 7, 1);
+  ui::SetColor(0);
+  ui::Rectangle(88, 80, 552, 157);
+  ui::OutTextXY(105, 90, "CHANGE DATE ? [Y/N]");
+  ui::WaitKey();
+  // The body can be edited only after a new date and description.
+  if (Yes()) {
+    AskDate();
+    DrawReminderFrame();
+    ui::SetColor(0);
+    ui::OutTextXY(152, 52, notes::Heading(notes::noteRecord));
+    DrawReminderBody(true);
+    notes::NoteEditor(8, 6, 55, 17, 0);
+  }
+  // A record left unchanged is written back as it was.
+  WriteSlot(slot);
+  EventState.key = 0;
+  EventState.extKey = 0;
+  EventState.mouseButtons = 0;
+}
+
+void DeleteReminder() {
+  plat::Delay(100);
+  RedBox();
+  ui::OutTextXY(96, 120, "  DO YOU REALLY WANT TO DELETE THIS RECORD. [Y/N] ? ");
+  ui::WaitEvent();
+  if (Yes()) {
+    if (currentSlot >= notes::noteCount) notes::noteRecord = notes::NoteRecord{};
+    // A deleted reminder keeps a heading of 30 spaces, not an empty one.
+    notes::SetHeading(notes::noteRecord, std::string(30, ' '));
+    for (std::uint8_t& cell : notes::noteRecord.body) cell = 0;
+    WriteSlot(currentSlot);
+    EventState.key = 0;
+  }
+  currentSlot = 0;
+  DrawReminderList();
+}
+
+void MoveReminder() {
+  RedBox();
+  ui::FillBox(330, 113, 380, 128, 0, 7, 1);
+  ui::Rectangle(330, 113, 380, 128);
+  ui::SetColor(7);
+  ui::OutTextXY(96, 118, "MOVE FROM RECORD");
+  ui::SetColor(14);
+  ui::OutTextXY(230, 118, std::to_string(currentSlot + 1));
+  ui::SetColor(0);
+  ui::OutTextXY(270, 118, "TO");
+  ui::SetColor(7);
+  ui::LineInput(43, 117, 3, "");
+  const int target = DecimalValue(ui::lineText, false);
+
+  RedBox();
+  ui::OutTextXY(96, 118, "THIS WILL OVERWRITE RECORD NUMBER ");
+  ui::SetColor(14);
+  ui::OutTextXY(368, 118, std::to_string(target));
+  ui::SetColor(7);
+  ui::OutTextXY(405, 118, "CONTINUE [Y/N] ?");
+  ui::WaitEvent();
+  // Record 15 and later are never shown, but they count in the bound.
+  if (Yes() && target >= 1 && static_cast<std::uint32_t>(target) < notes::noteCount) {
+    LoadSlot(currentSlot);
+    notes::OpenNoteFile(kReminderFile);
+    notes::WriteNote(static_cast<std::uint32_t>(target - 1));
+    notes::CloseNoteFile();
+  }
+  currentSlot = 0;
+  DrawReminderList();
+}
+
+}  // namespace reminders

@@ -1,0 +1,39 @@
+// Record files built in memory for the exchange tests.
+#pragma once
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "notes/noterec.h"
+#include "planner/dailyrec.h"
+
+namespace dktest {
+
+// One note record: its heading and its body rows of `width`, from cell 1.
+inline std::string NoteBytes(const std::string& heading, const std::vector<std::string>& rows = {}, int width = 49) {
+  notes::NoteRecord r{};
+  notes::SetHeading(r, heading);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    std::memcpy(r.body + 1 + width * static_cast<int>(i), rows[i].data(), rows[i].size());
+  std::string out(notes::kNoteRecordSize, '\0');
+  notes::EncodeNote(r, reinterpret_cast<std::uint8_t*>(out.data()));
+  return out;
+}
+
+// One daily record: its heading and its 17 rows (fewer given: the rest empty).
+inline std::string DailyBytes(const std::string& heading, const std::vector<std::string>& lines = {}) {
+  planner::DailyRecord r{};
+  planner::SetText(r.heading, heading);
+  for (std::size_t i = 0; i < lines.size() && i < planner::kDailyLines; ++i) planner::SetText(r.lines[i], lines[i]);
+  std::string out(planner::kDailyRecordSize, '\0');
+  planner::EncodeDaily(r, reinterpret_cast<std::uint8_t*>(out.data()));
+  return out;
+}
+
+inline std::string Repeat(const std::string& record, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += record;
+  return out;
+}
+
+}  // namespace dktest

@@ -1,0 +1,205 @@
+// iCalendar export and import through the day notes, planner rows and reminders.
+#include <libical/ical.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "exchange/ical.h"
+#include "exchange_fixtures.h"
+#include "harness.h"
+#include "notes/noterec.h"
+#include "platform/exitcode.h"
+#include "platform/headless.h"
+
+namespace {
+
+using dktest::DailyBytes;
+using dktest::NoteBytes;
+using dktest::Repeat;
+
+struct Event {
+  std::string start, summary, description, rrule;
+};
+
+// UID -> event, read back with the library.
+std::map<std::string, Event> Events(const std::string& ics) {
+  std::map<std::string, Event> out;
+  icalcomponent* cal = icalparser_parse_string(ics.c_str());
+  for (icalcomponent* e = icalcomponent_get_first_component(cal, ICAL_VEVENT_COMPONENT); e != nullptr;
+       e = icalcomponent_get_next_component(cal, ICAL_VEVENT_COMPONENT)) {
+    Event ev;
+    ev.start = icaltime_as_ical_string(icalcomponent_get_dtstart(e));
+    ev.summary = icalcomponent_get_summary(e) ? icalcomponent_get_summary(e) : "";
+    ev.description = icalcomponent_get_description(e) ? icalcomponent_get_description(e) : "";
+    if (icalproperty* r = icalcomponent_get_first_property(e, ICAL_RRULE_PROPERTY))
+    {
+      icalrecurrencetype rule = icalproperty_get_rrule(r);
+      ev.rrule = icalrecurrencetype_as_string(&rule);
+    }
+    out[icalcomponent_get_uid(e)] = ev;
+  }
+  icalcomponent_free(cal);
+  return out;
+}
+
+// heading -> body cells of every record with a heading, without the empty
+// cells at the end (so that a failure prints only what matters).
+std::map<std::string, std::string> Notes(const std::string& file) {
+  std::map<std::string, std::string> out;
+  for (std::size_t at = 0; at + notes::kNoteRecordSize <= file.size(); at += notes::kNoteRecordSize) {
+    const std::string heading = file.substr(at + 1, static_cast<unsigned char>(file[at]));
+    std::string body = file.substr(at + 81, notes::kBodyCells);
+    body.erase(body.find_last_not_of('\0') + 1);
+    if (!heading.empty()) out[heading] = body;
+  }
+  return out;
+}
+
+std::string Ics(const std::string& events) {
+  return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + events + "END:VCALENDAR\r\n";
+}
+
+std::string AllDay(const std::string& uid, const std::string& date, const std::string& summary,
+                   const std::string& description = "") {
+  return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:" + date +
+         "\r\nSUMMARY:" + summary + "\r\n" + (description.empty() ? "" : "DESCRIPTION:" + description + "\r\n") +
+         "END:VEVENT\r\n";
+}
+
+class IcalTest : public dktest::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    plat::headless::SetHostDate(2026, 3, 7);
+    dir.Write("HAPPOINT.DAT", NoteBytes("") + NoteBytes("3/7/26", {"", "Lunch with Ann", "at noon"}) +
+                                  NoteBytes("12/31/99", {"Party \x01"}) + NoteBytes("2/2/26") + NoteBytes(""));
+    dir.Write("HDAILY.DAT", DailyBytes("3/7/26", {"Early", "", "", "", "", "", "", "Afternoon"}) + DailyBytes("XXX"));
+    dir.Write("HREMIND.DAT", NoteBytes("2/29 - Leap", {"hop"}, 54) + NoteBytes("ab/cd - Bad") +
+                                 NoteBytes(std::string(30, ' ')) + Repeat(NoteBytes(""), 13));
+  }
+};
+
+TEST_F(IcalTest, ExportMapsEachKindWithStableUids) {
+  const exchange::ExportResult first = exchange::ExportCalendar({}, 2026);
+  const auto events = Events(first.ics);
+  ASSERT_EQ(events.size(), 5u);
+  const Event& note = events.at("happoint-1-20260307@deskward");
+  EXPECT_EQ(note.start, "20260307");
+  EXPECT_EQ(note.summary, "Lunch with Ann");
+  EXPECT_EQ(note.description, "\nLunch with Ann\nat noon");
+  EXPECT_EQ(events.at("happoint-2-19991231@deskward").summary, "Party \xe2\x98\xba");
+  EXPECT_EQ(events.at("hdaily-0-20260307-0@deskward").start, "20260307T060000");
+  EXPECT_EQ(events.at("hdaily-0-20260307-7@deskward").start, "20260307T130000");
+  EXPECT_EQ(events.at("hdaily-0-20260307-7@deskward").summary, "Afternoon");
+  const Event& leap = events.at("hremind-0-0229@deskward");
+  EXPECT_EQ(leap.start, "20280229");  // the first 29 February from this year on
+  EXPECT_EQ(leap.summary, "Leap");
+  EXPECT_EQ(leap.description, "hop");
+  EXPECT_EQ(leap.rrule, "FREQ=YEARLY");
+  ASSERT_EQ(first.problems.size(), 1u);
+  EXPECT_EQ(first.problems[0], "reminder 2 skipped, its date does not read: ab/cd - Bad");
+  std::set<std::string> again;
+  for (const auto& e : Events(exchange::ExportCalendar({}, 2026).ics)) again.insert(e.first);
+  std::set<std::string> once;
+  for (const auto& e : events) once.insert(e.first);
+  EXPECT_EQ(again, once);
+}
+
+TEST_F(IcalTest, ExportRangeLimitsTheDays) {
+  const auto events = Events(exchange::ExportCalendar({20260101, 20261231}, 2026).ics);
+  EXPECT_EQ(events.count("happoint-2-19991231@deskward"), 0u);
+  EXPECT_EQ(events.count("happoint-1-20260307@deskward"), 1u);
+  EXPECT_EQ(events.count("hremind-0-0229@deskward"), 1u);
+}
+
+TEST_F(IcalTest, ExportedNotesImportIntoFreshFilesByteForByte) {
+  dir.Write("HDAILY.DAT", "");
+  dir.Write("HREMIND.DAT", "");
+  const std::string ics = exchange::ExportCalendar({}, 2026).ics;
+  auto before = Notes(dir.Read("HAPPOINT.DAT"));
+  before.erase("2/2/26");  // a day marked with an empty note has no text to carry
+  dir.Write("HAPPOINT.DAT", Repeat(NoteBytes(""), 2));
+  exchange::ImportCalendar(ics, false);
+  EXPECT_EQ(Notes(dir.Read("HAPPOINT.DAT")), before);
+}
+
+TEST_F(IcalTest, PlannerRowsAndRemindersImportAsLinesOfTheirDays) {
+  const std::string ics = exchange::ExportCalendar({}, 2026).ics;
+  dir.Write("HAPPOINT.DAT", Repeat(NoteBytes(""), 2));
+  exchange::ImportCalendar(ics, false);
+  const auto after = Notes(dir.Read("HAPPOINT.DAT"));
+  EXPECT_EQ(after.at("3/7/26"),
+            Notes(NoteBytes("x", {"", "Lunch with Ann", "at noon", "06:00 Early", "13:00 Afternoon"})).at("x"));
+  EXPECT_EQ(after.at("2/29/28"), Notes(NoteBytes("x", {"Leap", "hop"})).at("x"));
+}
+
+TEST_F(IcalTest, ImportAppendsBelowTheNoteAndTwiceChangesNothing) {
+  const std::string ics = Ics(AllDay("a", "20260307", "Dentist", "Bring the card") + AllDay("b", "20260308", "Caf\xc3\xa9 \xe2\x82\xac"));
+  const exchange::ImportResult r = exchange::ImportCalendar(ics, false);
+  ASSERT_EQ(r.changes.size(), 2u);
+  EXPECT_EQ(r.changes[0], "added to 3/7/26: Dentist");
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_EQ(r.problems[0], "1 character(s) with no code page 437 form shown as ? in \"Caf\xc3\xa9 \xe2\x82\xac\" on 3/8/26");
+  const std::string file = dir.Read("HAPPOINT.DAT");
+  const auto notes = Notes(file);
+  const std::string& day = notes.at("3/7/26");
+  EXPECT_EQ(day.substr(1 + 49 * 1, 14), "Lunch with Ann");
+  EXPECT_EQ(day.substr(1 + 49 * 3, 7), "Dentist");
+  EXPECT_EQ(day.substr(1 + 49 * 4, 14), "Bring the card");
+  // The new day takes the highest free record, the one at the end.
+  EXPECT_EQ(file.size(), 5u * notes::kNoteRecordSize);
+  EXPECT_EQ(file.substr(4 * notes::kNoteRecordSize + 1, 6), "3/8/26");
+  EXPECT_EQ(notes.at("3/8/26").substr(1, 6), "Caf\x82 ?");
+  const exchange::ImportResult again = exchange::ImportCalendar(ics, false);
+  EXPECT_TRUE(again.changes.empty());
+  EXPECT_EQ(dir.Read("HAPPOINT.DAT"), file);
+}
+
+TEST_F(IcalTest, ANewDayTakesTheFreeRecordsThenTheEnd) {
+  dir.Write("HAPPOINT.DAT", Repeat(NoteBytes(""), 2));
+  exchange::ImportCalendar(Ics(AllDay("a", "20260101", "one") + AllDay("b", "20260102", "two") +
+                               AllDay("c", "20260103", "three")), false);
+  const std::string file = dir.Read("HAPPOINT.DAT");
+  ASSERT_EQ(file.size(), 3u * notes::kNoteRecordSize);
+  EXPECT_EQ(file.substr(0 * notes::kNoteRecordSize + 1, 6), "1/2/26");
+  EXPECT_EQ(file.substr(1 * notes::kNoteRecordSize + 1, 6), "1/1/26");
+  EXPECT_EQ(file.substr(2 * notes::kNoteRecordSize + 1, 6), "1/3/26");
+}
+
+TEST_F(IcalTest, TextThatDoesNotFitIsReportedAndNotWritten) {
+  std::string tall;
+  for (int i = 0; i < 14; ++i) tall += "line " + std::to_string(i) + "\\n";
+  const std::string before = dir.Read("HAPPOINT.DAT");
+  const exchange::ImportResult r = exchange::ImportCalendar(Ics(AllDay("a", "20260307", "line 0", tall)), false);
+  EXPECT_TRUE(r.changes.empty());
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_EQ(r.problems[0], "\"line 0\" does not fit the note of 3/7/26 and was not imported");
+  EXPECT_EQ(dir.Read("HAPPOINT.DAT"), before);
+}
+
+TEST_F(IcalTest, DryRunTellsAndWritesNothing) {
+  const std::string before = dir.Read("HAPPOINT.DAT");
+  const exchange::ImportResult r = exchange::ImportCalendar(Ics(AllDay("a", "20260309", "Later")), true);
+  ASSERT_EQ(r.changes.size(), 1u);
+  EXPECT_EQ(r.changes[0], "would add to 3/9/26: Later");
+  EXPECT_EQ(dir.Read("HAPPOINT.DAT"), before);
+}
+
+TEST_F(IcalTest, TimedLongAndOutOfRangeEvents) {
+  const std::string timed =
+      "BEGIN:VEVENT\r\nUID:t\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20260310T143000\r\nSUMMARY:Call\r\nEND:VEVENT\r\n";
+  const std::string old = AllDay("o", "19700101", "Too old");
+  const std::string words = AllDay("w", "20260311", std::string(30, 'a') + " " + std::string(30, 'b'));
+  const exchange::ImportResult r = exchange::ImportCalendar(Ics(timed + old + words), false);
+  EXPECT_EQ(r.changes.size(), 2u);
+  ASSERT_EQ(r.problems.size(), 1u);
+  EXPECT_EQ(r.problems[0], "an event outside the years 1980-2099 was skipped: Too old");
+  const auto notes = Notes(dir.Read("HAPPOINT.DAT"));
+  EXPECT_EQ(notes.at("3/10/26").substr(1, 10), "14:30 Call");
+  EXPECT_EQ(notes.at("3/11/26").substr(1, 31), std::string(30, 'a') + '\0');
+  EXPECT_EQ(notes.at("3/11/26").substr(50, 30), std::string(30, 'b'));
+  EXPECT_FALSE(exchange::ImportCalendar("not a calendar", false).readable);
+}
+
+}  // namespace

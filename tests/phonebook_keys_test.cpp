@@ -1,0 +1,82 @@
+// The phone book's keys that leave it: other programs, the planner, Esc.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "envguard.h"
+#include "phonebook_fixture.h"
+#include "platform/headless.h"
+#include "platform/settings.h"
+
+namespace {
+
+using dktest::Card;
+
+class PhoneKeys : public dktest::PhoneBookTest {
+ protected:
+  void SetUp() override {
+    PhoneBookTest::SetUp();
+    std::filesystem::create_directory(dir.path() + "/bin");
+    env.Set("PATH", dir.path() + "/bin");
+    env.Set("DKWARD_PLATFORM_CONF", dir.path() + "/none.conf");
+    plat::ReloadConfig();
+    std::string cfg;
+    for (const char* line : {"1", "0", "", " ", "0", "", "11", "2", "0", "7", "0", "7", "8", "0", "4", "1", "6",
+                             "1", "17"})
+      cfg += std::string(line) + "\r\n";
+    dir.Write("DKWARD.cfg", cfg);
+    Cards({Card({{1, "Acme"}})});
+  }
+  void TearDown() override {
+    PhoneBookTest::TearDown();
+    plat::ReloadConfig();
+  }
+  // A program that notes its name and arguments in run.log.
+  void Program(const std::string& path) const {
+    dir.Write(path, "#!/bin/sh\necho \"${0##*/} $*\" >> \"" + dir.path() + "/run.log\"\n");
+    chmod((dir.path() + "/" + path).c_str(), 0755);
+  }
+  dktest::EnvGuard env;
+};
+
+TEST_F(PhoneKeys, SiblingProgramsGetTheNamesAndTailsOfThePhoneBook) {
+  Program("menu.exe");
+  Program("ideabin.exe");
+  Program("lists.exe");
+  dktest::Key('s');
+  dktest::Key('I');
+  dktest::Key('t');
+  dktest::Click(548, 25);
+  dktest::Click(589, 25);
+  dktest::Click(568, 25);
+  dktest::Click(609, 25);  // the V button has no command here
+  dktest::Click(589, 15);  // the I region starts below y 15
+  EXPECT_EQ(Run(), -1);
+  const std::string once = "menu.exe \nideabin.exe info.inf\nlists.exe todo.lst\n";
+  EXPECT_EQ(dir.Read("run.log"), once + once);
+  EXPECT_TRUE(ShowsText(152, 65, "Acme", 7));  // the card is back after each switch
+}
+
+TEST_F(PhoneKeys, F3WithoutAPlannerForTodaySaysSo) {
+  dktest::Ext(0x3D);
+  plat::headless::SetDryLimit(0);
+  EXPECT_EQ(Run(), plat::headless::kScriptDry);
+  EXPECT_TRUE(ShowsText(160, 155, "   NO DAILY PLANNER EXISTS FOR TODAY.", 7));
+}
+
+TEST_F(PhoneKeys, EscAndTheEscCornerLeave) {
+  struct Case {
+    int x, y;
+    bool leaves;
+  } cases[] = {{620, 5, true}, {601, 14, true}, {600, 5, false}, {620, 15, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    SetUp();
+    dktest::Click(c.x, c.y);
+    plat::headless::SetDryLimit(0);
+    EXPECT_EQ(Run(), c.leaves ? -1 : plat::headless::kScriptDry);
+  }
+}
+
+}  // namespace
