@@ -17,12 +17,13 @@ namespace plat {
 namespace {
 
 struct Item {
-  enum Kind { kKey, kClick, kTime, kSignal } kind;
+  enum Kind { kKey, kClick, kTime, kDate, kSignal } kind;
   BiosKey key;
   std::uint16_t buttons;
   int x, y;
   TimeOfDay time;
   int signal;
+  int year, month, day;  // kDate: the host's new date
 };
 
 // The script of the text screen: keys typed for the program that runs there,
@@ -65,6 +66,16 @@ class Headless final : public Backend {
     }
   }
 
+  // A scripted change of the host's clock: a time of day or a date.
+  void ApplyClock(const Item& it) {
+    if (it.kind == Item::kTime) SetTimeOfDay(it.time);
+    if (it.kind == Item::kDate) {
+      year = it.year;
+      month = it.month;
+      day = it.day;
+    }
+  }
+
   void SetTimeOfDay(const TimeOfDay& t) {
     baseMsOfDay = ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.hundredth * 10 - elapsedMs;
   }
@@ -99,11 +110,11 @@ class Headless final : public Backend {
     // A bare keyboard read passes over clicks and lets scripted time go by.
     RaiseLeadingSignals();
     while (!queue.empty() && queue.front().kind != Item::kKey) {
-      if (queue.front().kind == Item::kTime) SetTimeOfDay(queue.front().time);
       if (queue.front().kind == Item::kSignal) {
         RaiseLeadingSignals();
         continue;
       }
+      ApplyClock(queue.front());
       queue.pop_front();
     }
     if (queue.empty()) return DryKey();
@@ -137,8 +148,8 @@ class Headless final : public Backend {
       return;
     }
     idleWaits = 0;
-    if (queue.front().kind == Item::kTime) {
-      SetTimeOfDay(queue.front().time);
+    if (queue.front().kind == Item::kTime || queue.front().kind == Item::kDate) {
+      ApplyClock(queue.front());
       queue.pop_front();
     } else if (queue.front().kind == Item::kClick) {
       queue.pop_front();  // a click that nobody polled for passes unseen
@@ -352,6 +363,15 @@ void CloseWhileOnTextScreen() {
   TermItem it{};
   it.kind = TermItem::kClose;
   H().termQueue.push_back(it);
+}
+
+void PushHostDate(int year, int month, int day) {
+  Item it{};
+  it.kind = Item::kDate;
+  it.year = year;
+  it.month = month;
+  it.day = day;
+  H().queue.push_back(it);
 }
 
 void SetTime(int hour, int minute, int second, int hundredth) {
