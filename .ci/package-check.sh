@@ -16,14 +16,15 @@ fail() {
 
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-[[ "$("$prefix/bin/dkward" --version)" == "Deskward Plus 1.6" ]] || fail "installed dkward --version"
 for page in "$prefix"/share/man/man1/*.1.gz; do
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null || true)
   [[ -z "$warnings" ]] || fail "man page $(basename "$page"): $warnings"
 done
-for program in dkward dkmake dkpasswd; do
+for program in dkward dkmake dkpasswd dkinstall; do
+  [[ "$("$prefix/bin/$program" --version)" == "Deskward Plus 1.6" ]] || fail "installed $program --version"
   [[ -f "$prefix/share/man/man1/$program.1.gz" ]] || fail "no man page for $program"
 done
+[[ -x "$prefix/lib/deskward/package/DKWARD.EXE" ]] || fail "no package directory for dkinstall"
 desktop="$prefix/share/applications/deskward.desktop"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop" || fail "desktop entry"; fi
 icon=$(sed -n 's/^Icon=//p' "$desktop")
