@@ -2,8 +2,9 @@
 # The program as a user installs it: cmake --install to a temporary prefix,
 # the installed dkward's --version, the menu entry's command in a fresh home,
 # a start under Xvfb that finds the help beside the installed programs
-# (smoke.sh on the installed binaries), the man pages, and the .deb built by
-# CPack installed through apt and started. Usage: .ci/package-check.sh BUILD_DIR
+# (smoke.sh on the installed binaries), the man pages, a second copy made by
+# dkinstall from the installed package directory, and in CI the .deb built by
+# CPack, installed through apt and started. Usage: .ci/package-check.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:?usage: package-check.sh BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -40,6 +41,36 @@ command=$(sed -n 's/^Exec=//p' "$desktop")
 # The installed dkward in an empty data directory: the main screen comes up
 # only when the help pages are found.
 SMOKE_DISPLAY=98 SMOKE_REDRAW=0 "$here/smoke.sh" "$prefix/bin" >/dev/null || fail "installed dkward under Xvfb"
+
+# A second copy set up from the installed package directory by the installed
+# dkinstall: drive C (the home directory), the default path, "y"; then a key
+# for each file the package leaves out, and one to leave.
+(
+  # shellcheck source=../tools/xvfb-session.sh
+  . "$here/../tools/xvfb-session.sh"
+  xvfb_session 95
+  export HOME="$data/home"
+  mkdir -p "$HOME"
+  cd "$prefix/lib/deskward/package"
+  "$prefix/bin/dkinstall" >"$data/dkinstall.out" 2>&1 &
+  app_pid=$!
+  timeout 20 xdotool search --sync --name "Deskward Plus 1.6" >/dev/null || fail "no installer window"
+  sleep 0.5
+  for key in space c Return Return y Return; do
+    xdotool key "$key"
+    sleep 0.2
+  done
+  for _ in $(seq 40); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    xdotool key space
+    sleep 0.2
+  done
+  wait "$app_pid" || fail "dkinstall exit code $?"
+  app_pid=""
+  for file in DKWARD.EXE DKMAKE.EXE HELP.DAT; do
+    cmp -s "$file" "$HOME/DKWARD/$file" || fail "dkinstall did not copy $file"
+  done
+)
 
 # The Debian package, installed with its dependencies and removed again.
 if [[ "${CI:-}" == "true" || "${DK_DEB_CHECK:-}" == "1" ]]; then
