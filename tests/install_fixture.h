@@ -54,7 +54,7 @@ class Installer : public AppTest {
     plat::ChangeDirectory(dir.path());
     home.reset();
     env.reset();
-    plat::ReloadConfig();
+    plat::UseInstallerDrives(false);
     AppTest::TearDown();
   }
   void WriteAllPackageFiles() {

@@ -38,6 +38,20 @@ TEST_F(Installer, FullInstallCopiesEveryFileByteForByte) {
   EXPECT_EQ(plat::headless::Pending(), 0u);
 }
 
+TEST_F(Installer, ByDefaultDriveAIsWhereItStartsAndCIsHome) {
+  WriteAllPackageFiles();
+  for (const char* drive : {"DKWARD_DRIVE_A", "DKWARD_DRIVE_C", "DKWARD_DRIVE_D"}) env->Set(drive, std::nullopt);
+  env->Set("HOME", home->path());
+  plat::UseInstallerDrives(true);
+  Answer("c", "", "y");
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(SameBytes(ReadHost(Target() / "HELP.DAT"), PackageBytes("HELP.DAT")));
+  plat::ChangeDirectory(dir.path());
+  Answer("d", "", "y");  // D is not ready
+  EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(ShowsText(70, 230, kAborted, 0));
+}
+
 TEST_F(Installer, DrawsItsFrameAndTheChosenDrivesPathAlone) {
   WriteAllPackageFiles();
   ScratchDir d;
@@ -67,6 +81,17 @@ TEST_F(Installer, AWrongDriveAnswerIsAskedAgain) {
     EXPECT_TRUE(ShowsText(385, 89, "MUST BE C OR D !!!", 0));
   }
   EXPECT_TRUE(fs::is_empty(home->path()));
+}
+
+TEST_F(Installer, ClosingTheWindowAtAQuestionEndsWithoutInstalling) {
+  WriteAllPackageFiles();
+  for (const char* keys : {" ", " c\r"}) {
+    SCOPED_TRACE(keys);
+    plat::headless::Reset();
+    Type(keys);  // then the window is closed
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(fs::is_empty(home->path()));
+  }
 }
 
 TEST_F(Installer, AnyAnswerButYesAborts) {

@@ -5,6 +5,8 @@
 #include "install/installfiles.h"
 #include "install/installpath.h"
 #include "install/installscreen.h"
+#include "platform/exitcode.h"
+#include "platform/input.h"
 #include "platform/installdir.h"
 #include "platform/settings.h"
 #include "state/settings.h"
@@ -56,9 +58,16 @@ void Form() {
   DrawInstallerButton(340, 145, 363, 160, 7, "  ");
 }
 
+// The window was closed: Esc comes again and again, which these two
+// questions never take, so the program ends without installing.
+void EndWhenClosed() {
+  if (plat::QuitRequested()) plat::Exit(0);
+}
+
 char AskDrive() {
   for (;;) {
     ui::LineInput(43, 90, 2, "");
+    EndWhenClosed();
     const std::string& a = ui::lineText;
     if (a == "c" || a == "C" || a == "d" || a == "D") break;
     ShowMessage("MUST BE C OR D !!!");
@@ -76,6 +85,7 @@ InstallPath AskPath(char drive, std::string& targetText) {
   for (;;) {
     DrawPathField(fallback);
     ui::LineInput(43, 120, 28, fallback);
+    EndWhenClosed();
     if (ParseInstallPath(ui::lineText, current, plat::CurrentDirBelow(current), path)) break;
     ShowMessage("INVALID PATH !!!");
   }

@@ -2,9 +2,8 @@
 // panel of 18 rows of 54 characters, with Update, Print, Delete and Help.
 #include "notes/notesapp.h"
 
-#include <string_view>
-
 #include "notes/editor.h"
+#include "notes/notebody.h"
 #include "notes/noterec.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -21,16 +20,10 @@ namespace {
 
 using state::Settings;
 using ui::EventState;
+using ui::KeyIs;
 
 constexpr const char* kNoteFile = "Hnote.dat";
-constexpr int kRows = 18;
-constexpr int kColumns = 54;
-constexpr std::uint8_t kHiddenCode = 6;
 
-bool KeyIs(char lower) {
-  return EventState.key == static_cast<std::uint8_t>(lower) ||
-         EventState.key == static_cast<std::uint8_t>(lower - 'a' + 'A');
-}
 
 void DrawNotesScreen() {
   ui::DrawClock(525, 1, 0);
@@ -122,14 +115,7 @@ void ShowNote() {
     return;
   }
   ui::SetColor(Settings.panelText);
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      const std::uint8_t cell = noteRecord.body[1 + kColumns * r + c];
-      if (cell == kHiddenCode) continue;
-      const char ch = static_cast<char>(cell);
-      ui::OutTextXY(72 + 9 * c, 72 + 12 * r, std::string_view(&ch, 1));
-    }
-  }
+  DrawBody(noteRecord, false);
   CloseNoteFile();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "planner/dailyrec.h"
+#include "planner/hours.h"
 #include "planner/planner.h"
 #include "platform/files.h"
 #include "state/settings.h"
@@ -27,11 +28,10 @@ constexpr int kRowTextColumn = kRowTextX / 8;
 // is counted on unchanged (0:00, or 14:00 up to 30:00). Beside the first 12:00
 // stands PM, beside a later one AM.
 void DrawHourLabels() {
-  int h = Settings.firstHour;
   bool pmDrawn = false;
   for (int r = 0; r < kDailyLines; ++r) {
     const int y = RowTextY(r);
-    if (h == 13) h = 1;
+    const int h = RowHour(Settings.firstHour, r);
     const std::string digits = std::to_string(h);
     // A label longer than one character sits where a two-digit one does.
     ui::OutTextXY(digits.size() == 1 ? 33 : 25, y, digits + ":00");
@@ -39,7 +39,6 @@ void DrawHourLabels() {
       ui::OutTextXY(70, y, pmDrawn ? "AM" : "PM");
       pmDrawn = true;
     }
-    ++h;
   }
 }
 

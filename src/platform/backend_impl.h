@@ -28,6 +28,8 @@ class Backend {
   virtual TimeOfDay HostTime() = 0;
   virtual void HostDate(int& year, int& month, int& day) = 0;
   virtual std::int64_t MonotonicMs() = 0;
+  // Overwrites what the back end still keeps of keys already read.
+  virtual void ForgetTypedKeys() {}
 };
 
 Backend& ActiveBackend();

@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/exitcode.h"
 #include "platform/files.h"
+#include "platform/hostio.h"
 #include "platform/settings.h"
 
 extern char** environ;
@@ -431,7 +432,7 @@ CopyFail CopyOne(const std::string& src, const std::string& dest, int& err) {
     return CopyFail::Read;
   }
   if (stat(dest.c_str(), &ds) == 0 && ds.st_dev == ss.st_dev && ds.st_ino == ss.st_ino) return CopyFail::Same;
-  const int in = open(src.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = hostio::OpenRegular(src, O_RDONLY);
   if (in < 0) {
     err = errno;
     return CopyFail::Read;
@@ -455,18 +456,11 @@ CopyFail CopyOne(const std::string& src, const std::string& dest, int& err) {
       fail = CopyFail::Read;
       break;
     }
-    ssize_t done = 0;
-    while (done < n) {
-      const ssize_t w = write(out, buf + done, static_cast<std::size_t>(n - done));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        err = errno;
-        fail = CopyFail::Write;
-        break;
-      }
-      done += w;
+    if (const int w = hostio::WriteWhole(out, buf, static_cast<std::size_t>(n)); w != 0) {
+      err = w;
+      fail = CopyFail::Write;
+      break;
     }
-    if (fail != CopyFail::None) break;
   }
   close(in);
   if (fail == CopyFail::None) {

@@ -12,11 +12,12 @@ namespace plat {
 namespace {
 
 struct Item {
-  enum Kind { kKey, kClick, kTime } kind;
+  enum Kind { kKey, kClick, kTime, kDate } kind;
   BiosKey key;
   std::uint16_t buttons;
   int x, y;
   TimeOfDay time;
+  int year, month, day;  // kDate: the host's new date
 };
 
 class Headless final : public Backend {
@@ -45,6 +46,16 @@ class Headless final : public Backend {
     }
   }
 
+  // A scripted change of the host's clock: a time of day or a date.
+  void ApplyClock(const Item& it) {
+    if (it.kind == Item::kTime) SetTimeOfDay(it.time);
+    if (it.kind == Item::kDate) {
+      year = it.year;
+      month = it.month;
+      day = it.day;
+    }
+  }
+
   void SetTimeOfDay(const TimeOfDay& t) {
     baseMsOfDay = ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.hundredth * 10 - elapsedMs;
   }
@@ -66,7 +77,7 @@ class Headless final : public Backend {
   BiosKey ReadKey() override {
     // A bare keyboard read passes over clicks and lets scripted time go by.
     while (!queue.empty() && queue.front().kind != Item::kKey) {
-      if (queue.front().kind == Item::kTime) SetTimeOfDay(queue.front().time);
+      ApplyClock(queue.front());
       queue.pop_front();
     }
     if (queue.empty()) return DryKey();
@@ -99,8 +110,8 @@ class Headless final : public Backend {
       return;
     }
     idleWaits = 0;
-    if (queue.front().kind == Item::kTime) {
-      SetTimeOfDay(queue.front().time);
+    if (queue.front().kind == Item::kTime || queue.front().kind == Item::kDate) {
+      ApplyClock(queue.front());
       queue.pop_front();
     } else if (queue.front().kind == Item::kClick) {
       queue.pop_front();  // a click that nobody polled for passes unseen
@@ -238,6 +249,15 @@ void PushTime(int hour, int minute, int second, int hundredth) {
   Item it{};
   it.kind = Item::kTime;
   it.time = {hour, minute, second, hundredth};
+  H().queue.push_back(it);
+}
+
+void PushHostDate(int year, int month, int day) {
+  Item it{};
+  it.kind = Item::kDate;
+  it.year = year;
+  it.month = month;
+  it.day = day;
   H().queue.push_back(it);
 }
 

@@ -25,6 +25,8 @@ void PushText(const std::string& text);
 void PushClick(std::uint16_t buttons, int x, int y);
 // Sets the time of day when the wait reaches it; the wait makes one pass.
 void PushTime(int hour, int minute, int second, int hundredth);
+// Sets the host's date when the wait reaches it (a midnight passing).
+void PushHostDate(int year, int month, int day);
 
 void SetTime(int hour, int minute, int second, int hundredth);
 void SetHostDate(int year, int month, int day);

@@ -2,15 +2,19 @@
 // Every key may be overridden from the environment (DKWARD_LPT1, DKWARD_DRIVE_A ...).
 #include "platform/settings.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
+
+#include "platform/hostio.h"
 
 namespace plat {
 
@@ -95,9 +99,24 @@ bool Apply(PlatformSettings& s, const std::string& rawKey, const std::string& va
   return false;
 }
 
+// The file's text, at most kMaxConfBytes of it; false when it cannot be
+// opened as a regular file (a FIFO of the name does not stop the start).
+constexpr std::size_t kMaxConfBytes = 1 << 20;
+bool ReadText(const std::string& path, std::string& text) {
+  const int fd = hostio::OpenRegular(path, O_RDONLY);
+  if (fd < 0) return false;
+  char chunk[4096];
+  ssize_t n;
+  while (text.size() < kMaxConfBytes && ((n = read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)))
+    if (n > 0) text.append(chunk, static_cast<std::size_t>(n));
+  close(fd);
+  return true;
+}
+
 void ReadFile(PlatformSettings& s, const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return;  // no file: the defaults
+  std::string text;
+  if (!ReadText(path, text)) return;  // no file: the defaults
+  std::istringstream in(text);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -152,7 +171,10 @@ const PlatformSettings& Config() {
   return *loaded;
 }
 
-void UseInstallerDrives(bool on) { installerDrives = on; }
+void UseInstallerDrives(bool on) {
+  installerDrives = on;
+  loaded.reset();
+}
 
 void ReloadConfig() { loaded.reset(); }
 

@@ -17,8 +17,9 @@ struct PlatformSettings {
 // unless the file or DKWARD_DRIVE_C says otherwise; other drives start unset.
 const PlatformSettings& Config();
 // The installer's defaults: drive A is the directory of that moment (the
-// package) and C the home directory; D and the rest are not ready. Takes
-// effect at the next load; false goes back to the organizer's defaults.
+// package) and C the home directory; D and the rest are not ready. The
+// settings are read again when next needed; false goes back to the
+// organizer's defaults.
 void UseInstallerDrives(bool on);
 // Forget the loaded settings (tests change the environment between cases).
 void ReloadConfig();

@@ -2,6 +2,7 @@
 // and mouse, a square-wave tone on the sound device, the host clock.
 #include <SDL.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -45,10 +46,15 @@ constexpr int kPollPresentMs = 20;
 constexpr int kSampleRate = 44100;
 constexpr int kToneAmplitude = 6000;
 
-// Writes rgb (kScreenWidth*3 bytes a row) as a PNG; false on any failure.
-bool WritePng(const char* name, const std::vector<png_byte>& rgb) {
-  std::FILE* f = std::fopen(name, "wb");
-  if (f == nullptr) return false;
+// Writes rgb (kScreenWidth*3 bytes a row) as a PNG into the new file `name`
+// open on fd; false on any failure (the file is then removed).
+bool WritePng(int fd, const char* name, const std::vector<png_byte>& rgb) {
+  std::FILE* f = fdopen(fd, "wb");
+  if (f == nullptr) {
+    close(fd);
+    std::remove(name);
+    return false;
+  }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
@@ -247,7 +253,12 @@ class Window final : public Backend {
         rgb[i++] = static_cast<png_byte>(c);
       }
     }
-    WritePng(NewScreenshotPath().c_str(), rgb);
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    std::string path;
+    const int fd = NewScreenshotFile(tm, path);
+    if (fd >= 0) WritePng(fd, path.c_str(), rgb);
   }
 
   void ToggleFullScreen() {
