@@ -10,6 +10,7 @@
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
+#include "ui/frame.h"
 #include "ui/graph.h"
 #include "ui/help.h"
 #include "ui/widgets.h"
@@ -27,14 +28,7 @@ constexpr const char* kNoteFile = "Hnote.dat";
 
 void DrawNotesScreen() {
   ui::DrawClock(525, 1, 0);
-  ui::FillBox(0, 0, 720, 10, 0, Settings.titleColour, 1);
-  ui::FillBox(0, 38, 720, 332, Settings.backPen, Settings.backColour, state::activePattern);
-  ui::FillBox(0, 337, 720, 350, 0, Settings.titleColour, 1);
-  ui::SetColor(0);
-  ui::Line(35, 0, 35, 10);
-  ui::Line(615, 0, 615, 10);
-  ui::Line(20, 335, 20, 350);
-  ui::Line(615, 335, 615, 350);
+  ui::DrawScreenFrame({35, 615, 20, 615});
 
   ui::FillBox(60, 50, 580, 60, 0, 3, 1);
   ui::FillBox(60, 60, 580, 300, 0, Settings.panelFill, 1);
