@@ -18,6 +18,7 @@ std::string lineText;
 std::uint8_t exitKey = 0;
 std::uint8_t exitMove = 0;
 CurrentDate currentDate{};
+// WENDESDAY is spelt as it always has been, on purpose.
 const char* const kWeekdayNames[7] = {"SUNDAY", "MONDAY", "TUESDAY", "WENDESDAY",
                                       "THURSDAY", "FRIDAY", "SATURDAY"};
 const char* const kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
