@@ -2,19 +2,11 @@
 #include "exchange/daytext.h"
 
 #include "platform/clock.h"
-#include "ui/widgets.h"
+#include "calendar/keylists.h"
 
 namespace exchange {
 
-std::string DayKeyOf(int year, int month, int day) {
-  const ui::CurrentDate saved = ui::currentDate;
-  ui::currentDate.year = year;
-  ui::currentDate.month = month;
-  ui::currentDate.day = day;
-  std::string key = ui::TodayString();
-  ui::currentDate = saved;
-  return key;
-}
+std::string DayKeyOf(int year, int month, int day) { return calendar::DayKey(month, day, year); }
 
 bool ParseDayKey(const std::string& key, int& year, int& month, int& day) {
   int part[3] = {0, 0, 0};

@@ -15,14 +15,11 @@ namespace planner {
 namespace {
 
 using ui::EventState;
+using ui::KeyIs;
 
 constexpr int kLastRow = kDailyLines - 1;
 constexpr std::uint8_t kHelpPage = 9;
 
-bool KeyIs(char lower) {
-  return EventState.key == static_cast<std::uint8_t>(lower) ||
-         EventState.key == static_cast<std::uint8_t>(lower - 'a' + 'A');
-}
 // The planner's regions are open intervals.
 bool Inside(int x1, int x2, int y1, int y2) {
   return EventState.mouseX > x1 && EventState.mouseX < x2 && EventState.mouseY > y1 && EventState.mouseY < y2;

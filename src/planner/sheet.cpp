@@ -11,6 +11,7 @@
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
+#include "ui/frame.h"
 #include "ui/graph.h"
 #include "ui/widgets.h"
 
@@ -58,15 +59,9 @@ void DrawPlannerScreen() {
   state::LoadSettings();
   ui::SetPalette(2, Settings.paletteTwo);
 
-  ui::FillBox(0, 0, 720, 10, 0, Settings.titleColour, ui::kSolidFill);
-  ui::FillBox(0, 38, 720, 332, Settings.backPen, Settings.backColour, state::activePattern);
-  ui::FillBox(0, 337, 720, 350, 0, Settings.titleColour, ui::kSolidFill);
-
+  // The marks take the colour of the sheet's lines.
+  ui::DrawScreenFrame({45, 600, 30, 610}, Settings.panelText);
   ui::FillBox(19, 41, 620, 325, Settings.panelText, Settings.panelFill, ui::kSolidFill);
-  ui::Line(45, 0, 45, 10);
-  ui::Line(600, 0, 600, 10);
-  ui::Line(30, 335, 30, 350);
-  ui::Line(610, 335, 610, 350);
   ui::Rectangle(20, 43, 618, 324);
   ui::Rectangle(95, 43, 618, 324);
   ui::OutTextXY(5, 2, "ESC");

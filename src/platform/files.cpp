@@ -213,6 +213,39 @@ bool ChannelRead(RecordChannel& ch, std::uint32_t n, std::uint8_t* buf) {
   return true;
 }
 
+std::uint32_t ChannelReadFields(RecordChannel& ch, std::uint32_t first, std::uint32_t count,
+                                std::uint32_t offset, std::uint32_t length, std::uint8_t* out) {
+  if (ch.fd < 0) {
+    ioStatus = kErrFileNotOpen;
+    return 0;
+  }
+  if (ch.recordSize == 0 || offset + length > ch.recordSize) {
+    ioStatus = kErrDiskRead;
+    return 0;
+  }
+  constexpr std::size_t kBlockBytes = 1 << 20;
+  const std::uint32_t perBlock = std::max<std::uint32_t>(1, kBlockBytes / ch.recordSize);
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(perBlock) * ch.recordSize);
+  std::uint32_t done = 0;
+  while (done < count) {
+    const off_t off = RecordOffset(ch, first + done);
+    if (off < 0) break;
+    const std::uint32_t want = std::min(perBlock, count - done);
+    const ssize_t got = ReadFully(ch.fd, block.data(), static_cast<std::size_t>(want) * ch.recordSize, off);
+    if (got < 0) {
+      ioStatus = kErrDiskRead;
+      return done;
+    }
+    const auto records = static_cast<std::uint32_t>(static_cast<std::size_t>(got) / ch.recordSize);
+    for (std::uint32_t i = 0; i < records; ++i)
+      std::memcpy(out + static_cast<std::size_t>(done + i) * length,
+                  block.data() + static_cast<std::size_t>(i) * ch.recordSize + offset, length);
+    done += records;
+    if (records < want) break;  // the end of the file
+  }
+  return done;
+}
+
 void ChannelWrite(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf) {
   const int err = WriteRecord(ch, n, buf, false);
   if (err != 0) RuntimeError(err, ch.place);

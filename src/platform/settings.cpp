@@ -84,6 +84,12 @@ bool Apply(PlatformSettings& s, const std::string& rawKey, const std::string& va
     return true;
   }
   if (key == "scale") return ParseScale(value, s.scale);
+  if (key == "renderer") {
+    const std::string v = Lower(value);
+    if (v != "software" && v != "accelerated") return false;
+    s.renderer = v;
+    return true;
+  }
   if (key == "lpt1") {
     s.lpt1 = value;
     return true;
@@ -133,6 +139,7 @@ void ReadFile(PlatformSettings& s, const std::string& path) {
 void ApplyEnvironment(PlatformSettings& s) {
   if (const char* v = Env("DKWARD_ASPECT")) Apply(s, "aspect", v);
   if (const char* v = Env("DKWARD_SCALE")) Apply(s, "scale", v);
+  if (const char* v = Env("DKWARD_RENDERER")) Apply(s, "renderer", v);
   if (const char* v = Env("DKWARD_LPT1")) s.lpt1 = v;
   for (int i = 0; i < 4; ++i) {
     const std::string name = "DKWARD_COM" + std::to_string(i + 1);

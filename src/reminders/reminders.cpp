@@ -19,15 +19,12 @@ namespace reminders {
 namespace {
 
 using ui::EventState;
+using ui::KeyIs;
 
 constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kHelpPage = 8;
 
-bool KeyIs(char lower) {
-  return EventState.key == static_cast<std::uint8_t>(lower) ||
-         EventState.key == static_cast<std::uint8_t>(lower - 'a' + 'A');
-}
 
 // A click of any button inside the inclusive box.
 bool AnyClickIn(int x1, int y1, int x2, int y2) {

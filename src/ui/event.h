@@ -36,6 +36,8 @@ std::string TwoDigits(int n);
 
 // A click of the left button alone inside the inclusive box.
 bool LeftClickIn(int x1, int y1, int x2, int y2);
+// The key is the lower-case letter or its capital.
+bool KeyIs(char lower);
 
 // How long WaitEvent may wait without an event before it redraws the clock
 // once (the forced redraw).
