@@ -125,7 +125,7 @@ void MainLoop() {
     }
     if (EventState.key == 'x') RunMemoryReport();
     if (KeyIs('m') || ClickBelow(579, 633, 16)) SecondBar();
-    if (EventState.key == 27 || LeftClickIn(591, 0, 649, 14)) break;
+    if (EventState.key == ui::kKeyEsc || LeftClickIn(591, 0, 649, 14)) break;
   }
 }
 
