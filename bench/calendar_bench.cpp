@@ -11,6 +11,7 @@
 #include "calendar/daynote.h"
 #include "calendar/grid.h"
 #include "calendar/keylists.h"
+#include "calendar/links.h"
 #include "calendar_fixtures.h"
 #include "notes/noterec.h"
 #include "platform/clock.h"
@@ -134,6 +135,43 @@ BENCHMARK_DEFINE_F(Files, Delete)(benchmark::State& state) {
   }
 }
 
+// The planner keys: Space on the day of the last record (the planner left at
+// once), Alt+A on the empty day (a record added at the end) and Alt+D there.
+BENCHMARK_DEFINE_F(Files, OpenDayPlanner)(benchmark::State& state) {
+  plat::SetDate(state.range(0) == kCentury ? 2079 : 1980, 12, 6);
+  ui::ReadCurrentDate();
+  for (auto _ : state) {
+    plat::headless::PushKey(27, 1);
+    calendar::ViewDayPlanner();
+  }
+}
+
+BENCHMARK_DEFINE_F(Files, MakeDayPlanner)(benchmark::State& state) {
+  plat::SetDate(2079, 12, 20);
+  ui::ReadCurrentDate();
+  for (auto _ : state) {
+    plat::headless::PushKey(27, 1);
+    calendar::AddDayPlanner();
+    state.PauseTiming();
+    plat::headless::PushKey('y', 21);
+    calendar::DeleteDayPlanner();
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK_DEFINE_F(Files, DeleteDayPlanner)(benchmark::State& state) {
+  plat::SetDate(2079, 12, 20);
+  ui::ReadCurrentDate();
+  for (auto _ : state) {
+    state.PauseTiming();
+    plat::headless::PushKey(27, 1);
+    calendar::AddDayPlanner();
+    state.ResumeTiming();
+    plat::headless::PushKey('y', 21);
+    calendar::DeleteDayPlanner();
+  }
+}
+
 // From the start of the program to the main screen's first wait: the
 // data-file check, the key lists, the three alerts and the main screen.
 BENCHMARK_DEFINE_F(Files, StartupToMainScreen)(benchmark::State& state) {
@@ -157,6 +195,9 @@ CALENDAR_BENCH(DayMove);
 CALENDAR_BENCH(MonthMove);
 CALENDAR_BENCH(AddOnAnEmptyDay);
 CALENDAR_BENCH(Delete);
+CALENDAR_BENCH(OpenDayPlanner);
+CALENDAR_BENCH(MakeDayPlanner);
+CALENDAR_BENCH(DeleteDayPlanner);
 CALENDAR_BENCH(StartupToMainScreen);
 
 }  // namespace

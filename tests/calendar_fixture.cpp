@@ -1,5 +1,8 @@
 #include "calendar_fixture.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include "calendar/calendar.h"
 #include "calendar/links.h"
 #include "notes/noterec.h"
@@ -74,6 +77,21 @@ void CalendarTest::Run() {
   calendar::LoadNoteKeys();
   calendar::LoadPlannerKeys();
   calendar::RunCalendar();
+}
+
+int CalendarTest::RunWithFileLimit(std::size_t bytes, std::string& report) {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  rlimit small = limit;
+  small.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const auto previous = signal(SIGXFSZ, SIG_IGN);
+  testing::internal::CaptureStderr();
+  const int code = dktest::ExitCodeOf(Run);
+  report = testing::internal::GetCapturedStderr();
+  setrlimit(RLIMIT_FSIZE, &limit);
+  signal(SIGXFSZ, previous);
+  return code;
 }
 
 }  // namespace caltest

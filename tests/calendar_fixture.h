@@ -45,6 +45,9 @@ class CalendarTest : public dktest::AppTest {
   static void StartOn(int year, int month, int day);
   // Runs the calendar with the key lists loaded first, as the shell does.
   static void Run();
+  // Runs it while no file may grow past `bytes`; the exit code it ended with
+  // (-1 when it returned) and what it wrote to standard error.
+  static int RunWithFileLimit(std::size_t bytes, std::string& report);
 };
 
 }  // namespace caltest

@@ -1,8 +1,5 @@
 // The calendar's note commands, what they keep in HAPPOINT.DAT, and the date
 // the program is left with.
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <string>
 
 #include "calendar/calendar.h"
@@ -183,17 +180,8 @@ TEST_F(DayNotes, AFailedAppendEndsInTheRuntimeErrorAndChangesNoRecord) {
   dir.Write("HAPPOINT.DAT", before);
   dktest::Type("anote");
   dktest::Key(27);
-  rlimit limit{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-  rlimit small = limit;
-  small.rlim_cur = before.size();  // the file cannot grow
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const auto previous = signal(SIGXFSZ, SIG_IGN);
-  testing::internal::CaptureStderr();
-  const int code = dktest::ExitCodeOf(Run);
-  const std::string report = testing::internal::GetCapturedStderr();
-  setrlimit(RLIMIT_FSIZE, &limit);
-  signal(SIGXFSZ, previous);
+  std::string report;
+  const int code = RunWithFileLimit(before.size(), report);  // the file cannot grow
   EXPECT_EQ(code, 101);
   EXPECT_EQ(report, "Runtime error 101 at WriteNote.\n");
   EXPECT_EQ(dir.Read("HAPPOINT.DAT"), before);

@@ -234,9 +234,9 @@ std::uint32_t ChannelReadFields(RecordChannel& ch, std::uint32_t first, std::uin
     const ssize_t got = ReadFully(ch.fd, block.data(), static_cast<std::size_t>(want) * ch.recordSize, off);
     if (got < 0) {
       ioStatus = kErrDiskRead;
-      return 0;
+      return done;
     }
-    const std::uint32_t records = static_cast<std::uint32_t>(static_cast<std::size_t>(got) / ch.recordSize);
+    const auto records = static_cast<std::uint32_t>(static_cast<std::size_t>(got) / ch.recordSize);
     for (std::uint32_t i = 0; i < records; ++i)
       std::memcpy(out + static_cast<std::size_t>(done + i) * length,
                   block.data() + static_cast<std::size_t>(i) * ch.recordSize + offset, length);

@@ -41,7 +41,8 @@ void ChannelWrite(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf);
 // Copies bytes [offset, offset + length) of each record from `first` on, at
 // most `count` records, into out (`length` bytes a record), reading the file
 // in large blocks. Returns how many records were copied: fewer at the end of
-// the file, 0 with ioStatus set when the channel is closed or a read fails.
+// the file, or when a read fails (ioStatus set); 0 with ioStatus set when the
+// channel is closed.
 std::uint32_t ChannelReadFields(RecordChannel& ch, std::uint32_t first, std::uint32_t count,
                                 std::uint32_t offset, std::uint32_t length, std::uint8_t* out);
 // Adds a record at the end. A failure sets ioStatus and leaves the file as it was.
