@@ -49,30 +49,35 @@ void DrawEditingPanel() {
   ui::DrawDateBanner(320, 70);
 }
 
-bool Find(const std::vector<std::string>& headings, const std::string& heading, Match which,
-          std::uint32_t& record) {
-  bool found = false;
-  for (std::uint32_t r = 0; r < headings.size(); ++r) {
-    if (headings[r] != heading) continue;
-    record = r;
-    found = true;
-    if (which == Match::kFirst) break;
-  }
-  return found;
+// The first or the last record of HAPPOINT.DAT whose heading is one of the
+// two texts, for each of them.
+struct Found {
+  bool any = false;
+  std::uint32_t record = 0;
+};
+void FindHeadings(const std::string& a, Found& foundA, const std::string& b, Found& foundB, Match which) {
+  ScanHeadings(kNoteFile, notes::kNoteRecordSize, notes::noteCount, [&](std::uint32_t r, std::string_view h) {
+    for (auto [text, found] : {std::pair{&a, &foundA}, std::pair{&b, &foundB}}) {
+      if (h != *text || (which == Match::kFirst && found->any)) continue;
+      found->any = true;
+      found->record = r;
+    }
+  });
 }
 
 }  // namespace
 
 bool FindNote(const std::string& heading, Match which, std::uint32_t& record) {
-  const std::vector<std::string> headings = ReadHeadings(kNoteFile, notes::kNoteRecordSize, notes::noteCount);
-  const bool found = Find(headings, heading, which, record);
-  if (!headings.empty()) {
+  Found found, unused;
+  FindHeadings(heading, found, heading, unused, which);
+  if (found.any) record = found.record;
+  if (notes::noteCount > 0) {
     notes::OpenNoteFile(kNoteFile);
-    notes::ReadNote(found && which == Match::kFirst ? record : static_cast<std::uint32_t>(headings.size() - 1));
+    notes::ReadNote(found.any && which == Match::kFirst ? record : notes::noteCount - 1);
     notes::CloseNoteFile();
     plat::IoResult();
   }
-  return found;
+  return found.any;
 }
 
 bool FindFirstNote(const std::string& heading, std::uint32_t& record) {
@@ -126,20 +131,18 @@ void AddDayNote() {
   const std::string key = ui::TodayString();
   // One reading of the headings answers both questions: the day's last note,
   // and the last free record.
-  const std::vector<std::string> headings = ReadHeadings(kNoteFile, notes::kNoteRecordSize, notes::noteCount);
-  std::uint32_t record = 0;
-  if (Find(headings, key, Match::kLast, record)) {
+  Found note, free;
+  FindHeadings(key, note, "", free, Match::kLast);
+  if (note.any) {
     UpdateDayNote();
     return;
   }
-  std::uint32_t freeRecord = 0;
-  const bool haveFree = Find(headings, "", Match::kLast, freeRecord);
   notes::OpenNoteFile(kNoteFile);
   DrawEditingPanel();
   ResetNoteRecord(key);
   EditDayNote();
-  if (haveFree) {
-    notes::WriteNote(freeRecord);
+  if (free.any) {
+    notes::WriteNote(free.record);
   } else {
     // Added with the checked write at the end, so that a failure is reported
     // instead of losing the note.
