@@ -3,8 +3,8 @@
 // empty heading is free.
 #include "calendar/daynote.h"
 
+#include <array>
 #include <string_view>
-#include <vector>
 
 #include "calendar/applet.h"
 #include "calendar/calendar.h"
@@ -49,27 +49,28 @@ void DrawEditingPanel() {
   ui::DrawDateBanner(320, 70);
 }
 
-// The first or the last record of HAPPOINT.DAT whose heading is one of the
-// two texts, for each of them.
 struct Found {
   bool any = false;
   std::uint32_t record = 0;
 };
-void FindHeadings(const std::string& a, Found& foundA, const std::string& b, Found& foundB, Match which) {
+// For each of the headings, the first or the last record of HAPPOINT.DAT
+// below noteCount that carries it, in one reading of the file.
+template <std::size_t N>
+std::array<Found, N> FindHeadings(const std::array<std::string, N>& headings, Match which) {
+  std::array<Found, N> found{};
   ScanHeadings(kNoteFile, notes::kNoteRecordSize, notes::noteCount, [&](std::uint32_t r, std::string_view h) {
-    for (auto [text, found] : {std::pair{&a, &foundA}, std::pair{&b, &foundB}}) {
-      if (h != *text || (which == Match::kFirst && found->any)) continue;
-      found->any = true;
-      found->record = r;
+    for (std::size_t i = 0; i < N; ++i) {
+      if (h != headings[i] || (which == Match::kFirst && found[i].any)) continue;
+      found[i] = Found{true, r};
     }
   });
+  return found;
 }
 
 }  // namespace
 
 bool FindNote(const std::string& heading, Match which, std::uint32_t& record) {
-  Found found, unused;
-  FindHeadings(heading, found, heading, unused, which);
+  const Found found = FindHeadings<1>({heading}, which)[0];
   if (found.any) record = found.record;
   if (notes::noteCount > 0) {
     notes::OpenNoteFile(kNoteFile);
@@ -131,8 +132,7 @@ void AddDayNote() {
   const std::string key = ui::TodayString();
   // One reading of the headings answers both questions: the day's last note,
   // and the last free record.
-  Found note, free;
-  FindHeadings(key, note, "", free, Match::kLast);
+  const auto [note, free] = FindHeadings<2>({key, ""}, Match::kLast);
   if (note.any) {
     UpdateDayNote();
     return;

@@ -44,7 +44,7 @@ void FindTodaysRecord() {
   planner::CountDailyRecords();
   planner::CloseDailyFile();
   plat::IoResult();
-  planner::plannerFound = 0;
+  planner::plannerFound = planner::kFoundNone;
   planner::plannerRecord = 0;
   planner::FindDayPlanner();
 }
