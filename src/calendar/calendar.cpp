@@ -14,6 +14,7 @@
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
+#include "ui/frame.h"
 #include "ui/graph.h"
 #include "ui/help.h"
 #include "ui/widgets.h"
@@ -63,14 +64,7 @@ void CalendarHelp() {
 
 void DrawCalendarScreen() {
   ui::SetPalette(2, Settings.paletteTwo);
-  ui::FillBox(0, 0, 720, 10, 0, Settings.titleColour, 1);
-  ui::FillBox(0, 38, 720, 332, Settings.backPen, Settings.backColour, state::activePattern);
-  ui::FillBox(0, 337, 720, 350, 0, Settings.titleColour, 1);
-  ui::SetColor(0);
-  ui::Line(35, 0, 35, 10);
-  ui::Line(615, 0, 615, 10);
-  ui::Line(20, 335, 20, 350);
-  ui::Line(615, 335, 615, 350);
+  ui::DrawScreenFrame({35, 615, 20, 615});
   ui::OutTextXY(235, 2, "[APPOINTMENT CALENDAR]");
   ui::OutTextXY(5, 2, "ESC");
   ui::OutTextXY(50, 340, "  DESKWARD PLUS 1.6");

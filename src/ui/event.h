@@ -16,6 +16,9 @@ extern EventRecord EventState;
 extern std::uint8_t mousePresent;
 extern std::uint8_t clockHeld;
 
+// Character codes that callers test.
+enum : std::uint8_t { kKeyBackspace = 8, kKeyEnter = 13, kKeyEsc = 27 };
+
 // Scan codes that callers test.
 enum : std::uint8_t {
   kScanEsc = 1, kScanEnter = 28, kScanF1 = 59, kScanF5 = 63, kScanF6 = 64, kScanF7 = 65,
