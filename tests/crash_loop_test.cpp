@@ -71,7 +71,8 @@ TEST(CrashLoop, KillsAtRandomMomentsLeaveEveryRecordOldOrNew) {
       EXPECT_EQ(o.code, 0) << s.name << ": " << o.err;
     }
     int left = 0;
-    const std::vector<std::string> faults = Faults(s.before, After(s), Snapshot(dir), &left);
+    const Files kept = Snapshot(dir);
+    const std::vector<std::string> faults = Faults(s.before, After(s), kept, &left);
     t.leftovers += left;
     if (!faults.empty()) {
       ++t.faults;
@@ -79,6 +80,7 @@ TEST(CrashLoop, KillsAtRandomMomentsLeaveEveryRecordOldOrNew) {
       continue;
     }
     // The next start works on what the kill left.
+    if (kept == s.before) continue;  // as a first start
     const long at = run.killAfterUs;
     run.killAfterUs = -1;
     const Outcome again = Start(run);

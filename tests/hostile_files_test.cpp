@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -40,7 +41,7 @@ std::vector<const Scenario*> ProgramSessions() {
 testing::AssertionResult EndedCleanly(const Outcome& o) {
   if (o.timedOut) return testing::AssertionFailure() << "hung";
   if (o.code < 0) return testing::AssertionFailure() << "ended by a signal";
-  static const std::regex report("(Runtime error [0-9]+ at [A-Za-z]+\\.\n)?");
+  static const std::regex report("(Runtime error [0-9]+ at [A-Za-z.]+\\.\n)*");
   if (!std::regex_match(o.err, report)) return testing::AssertionFailure() << "said: " << o.err;
   return testing::AssertionSuccess();
 }
@@ -94,12 +95,19 @@ TEST_F(Hostile, LinksTheUserMadeAreFollowed) {
 }
 
 TEST_F(Hostile, EntriesThatAreNoRegularFileNeitherHangNorChange) {
+  // Such an entry is a file that cannot be opened: a session that saves into
+  // it ends with the report, one that only reads it goes on without it.
   struct Case {
     const char* session;
     const char* name;
-  } cases[] = {{"note update", "Hnote.dat"},  {"note update", "DKWARD.cfg"}, {"note update", "HELP.DAT"},
-               {"planner row", "HDAILY.dat"}, {"reminder", "HREMIND.DAT"},  {"phone cards", "HBPHONE.dat"},
-               {"note update", "HAPPOINT.dat"}};
+    const char* err;
+  } cases[] = {{"note update", "Hnote.dat", "Runtime error 103 at WriteNote.\n"},
+               {"note update", "DKWARD.cfg", ""},
+               {"note update", "HELP.DAT", ""},
+               {"note update", "HAPPOINT.dat", ""},
+               {"planner row", "HDAILY.dat", ""},  // no planner for today
+               {"reminder", "HREMIND.DAT", "Runtime error 103 at WriteNote.\n"},
+               {"phone cards", "HBPHONE.dat", "Runtime error 103 at AppendPhoneRecord.\n"}};
   enum Kind { kDirectory, kFifo, kDevice };
   for (const Case& c : cases)
     for (const Kind kind : {kDirectory, kFifo, kDevice}) {
@@ -117,21 +125,93 @@ TEST_F(Hostile, EntriesThatAreNoRegularFileNeitherHangNorChange) {
       if (kind == kDevice) fs::create_symlink("/dev/zero", entry);
       const Outcome o = Play(s, data);
       EXPECT_TRUE(EndedCleanly(o));
+      EXPECT_EQ(o.err, c.err);
       EXPECT_EQ(kind == kDirectory, fs::is_directory(fs::symlink_status(entry)));
       EXPECT_EQ(kind == kFifo, fs::is_fifo(fs::symlink_status(entry)));
       EXPECT_EQ(kind == kDevice, fs::is_symlink(fs::symlink_status(entry)));
       // The other files are changed only as the session changes them.
-      Files got = Snapshot(data), want = After(s);
+      Files want = After(s);
       want.erase(c.name);
-      for (auto& [name, bytes] : got) {
+      for (const auto& [name, bytes] : Snapshot(data)) {
         EXPECT_TRUE(want.count(name)) << name;
         if (want.count(name) && bytes != want[name]) {
           EXPECT_EQ(bytes, s.before.at(name)) << name;
         }
       }
-      std::printf("%s, %s as %s: exit %d %s", c.session, c.name, kind == kDirectory ? "directory" : kind == kFifo ? "FIFO" : "/dev/zero",
-                  o.code, o.err.empty() ? "\n" : o.err.c_str());
     }
+}
+
+// Copies the programs where the unprivileged user can run them (the build
+// tree may lie in a directory that user cannot enter).
+void CopyPrograms(const std::string& bin) {
+  fs::create_directories(bin);
+  for (const char* f : {"dkward", "dkmake", "HELP.DAT"})
+    fs::copy_file(std::string(DK_BUILD_DIR) + "/" + f, bin + "/" + f, fs::copy_options::overwrite_existing);
+  chmod(bin.c_str(), 0755);
+}
+
+TEST_F(Hostile, FilesTheUserMayNotReadOrWrite) {
+  chmod(scratch.path().c_str(), 0755);
+  CopyPrograms(bin);
+  struct Case {
+    const char* session;
+    const char* name;
+    mode_t mode;
+    const char* err;  // what the run ends with
+  } cases[] = {
+      {"note update", "Hnote.dat", 0444, "Runtime error 5 at WriteNote.\n"},
+      {"note update", "Hnote.dat", 0000, "Runtime error 103 at WriteNote.\n"},
+      {"planner row", "HDAILY.dat", 0444, "Runtime error 5 at WriteDaily.\n"},
+      {"reminder", "HREMIND.DAT", 0444, "Runtime error 5 at WriteNote.\n"},
+      {"phone cards", "HBPHONE.dat", 0444, "Runtime error 5 at WritePhoneRecord.\n"},
+      {"note update", "DKWARD.cfg", 0000, ""},
+      {"note update", "HELP.DAT", 0000, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.session) + ", " + c.name + " mode " + std::to_string(c.mode));
+    const Scenario& s = Session(c.session);
+    Files before = s.before;
+    if (!before.count(c.name)) before[c.name] = "$1\r\nNOT FOR THIS USER$";
+    Restore(data, before);
+    chmod(data.c_str(), 0755);
+    for (const auto& [name, bytes] : before) chmod((data + "/" + name).c_str(), name == c.name ? c.mode : 0666);
+    const Outcome o = Play(s, data, true);
+    EXPECT_TRUE(EndedCleanly(o));
+    EXPECT_EQ(o.err, c.err);
+    const Files got = Snapshot(data);
+    EXPECT_EQ(got.at(c.name), before.at(c.name));
+    if (*c.err == '\0') {
+      EXPECT_EQ(got.at(s.changed), After(s).at(s.changed));
+    }
+  }
+  // A directory the user may not write: the data-file creator reports the
+  // first file it cannot make, and the program goes on without it.
+  Restore(data, {});
+  chmod(data.c_str(), 0555);
+  const Outcome o = Play(Session("note update"), data, true);
+  EXPECT_TRUE(EndedCleanly(o));
+  EXPECT_EQ(o.err, "Runtime error 5 at Hnote.dat.\nRuntime error 103 at WriteNote.\n");
+  EXPECT_TRUE(fs::is_empty(data));
+}
+
+TEST_F(Hostile, EverySpellingOfANameReachesOneFile) {
+  for (const Scenario* s : ProgramSessions()) {
+    SCOPED_TRACE(s->name);
+    // The file in capitals, beside a copy in small letters that loses to it.
+    std::string upper = s->changed, lower = s->changed;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    Files before = s->before;
+    before.erase(s->changed);
+    before[upper] = before[lower] = s->before.at(s->changed);
+    Restore(data, before);
+    EXPECT_TRUE(EndedCleanly(Play(*s, data)));
+    Files want = After(*s);
+    want.erase(s->changed);
+    want[upper] = After(*s).at(s->changed);
+    want[lower] = s->before.at(s->changed);
+    EXPECT_EQ(Differences(Snapshot(data), want), "");
+  }
 }
 
 }  // namespace
