@@ -92,10 +92,61 @@ done
 kill \$mock
 EOF2
 dbus-run-session -- bash "$work/notify.sh" 2>&1 | grep -v "fd limit" || true
-for want in '"Reminder" "3/7 - Dentist' '"Appointment" "Lunch with Ann' '"Daily planner" " 9  Standup"'; do
+for want in '"Reminder" "3/7 - Dentist' '"Appointment" "Lunch with Ann' '"Daily planner" " 9:00  Standup"'; do
   grep -qF "$want" "$work/notify.log" || { echo "no notification $want:"; cat "$work/notify.log"; exit 1; }
 done
 rc=0
 DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "$build/dkward" --today --notify --data-dir "$data" 2>/dev/null || rc=$?
 [ "$rc" = 1 ] || { echo "--notify without a service ended with $rc, not 1"; exit 1; }
 echo "notifications through the session's service: ok"
+
+# The phone book through python3-vobject and khard and back.
+"$py" - "$data" <<'PY'
+import sys, os
+d = sys.argv[1]
+def text(s, cap):
+    e = s.encode('cp437'); return bytes([len(e)]) + e.ljust(cap, b'\0')
+def card(fields):
+    fields = fields + [''] * (16 - len(fields))
+    return b''.join(text(f, 80 if i < 6 else 70) for i, f in enumerate(fields))
+name = next(f for f in os.listdir(d) if f.lower() == 'hbphone.dat')
+with open(os.path.join(d, name), 'wb') as f:
+    f.write(card(['Acme; Inc.', 'Jane Doe', 'CEO', '555-1234', '555-9999', '1 Main St', 'Springfield', 'IL', '62701', 'a note'])
+            + card([]) + card(['B\u00e4ckerei', 'Hans', '', '555-7']))
+PY
+cp "$data"/HBPHONE.* "$work/book-before"
+"$build/dkvcard" export --data-dir "$data" > "$work/cards.vcf"
+"$py" - "$work/cards.vcf" <<'PY'
+import sys, vobject
+cards = list(vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()))
+got = sorted((c.fn.value, c.org.value[0], [t.value for t in c.contents.get('tel', [])]) for c in cards)
+want = [('Hans', 'B\u00e4ckerei', ['555-7']), ('Jane Doe', 'Acme; Inc.', ['555-1234', '555-9999'])]
+assert got == want, got
+print('python3-vobject reads the export: ok')
+PY
+mkdir -p "$work/khard-book"
+awk -v dir="$work/khard-book" '/^BEGIN:VCARD/{n++; f=sprintf("%s/card%d.vcf", dir, n)} {print > f}' "$work/cards.vcf"
+cat > "$work/khard.conf" <<EOF2
+[addressbooks]
+[[deskward]]
+path = $work/khard-book
+[general]
+editor = /bin/true
+merge_editor = /bin/true
+EOF2
+phones=$(khard -c "$work/khard.conf" phone)
+for want in "Jane Doe" "555-1234" "555-9999" "Hans" "555-7"; do
+  grep -qF "$want" <<<"$phones" || { echo "khard does not list $want:"; echo "$phones"; exit 1; }
+done
+(cd "$data" && "$build/dkmake" >/dev/null; rm -f HBPHONE.*; "$build/dkmake" >/dev/null)
+cat "$work"/khard-book/*.vcf > "$work/back.vcf"
+"$build/dkvcard" import --data-dir "$data" "$work/back.vcf" >/dev/null
+"$py" - "$work/book-before" "$data" <<'PY'
+import sys, os
+before = open(sys.argv[1], 'rb').read()
+d = sys.argv[2]
+after = open(os.path.join(d, next(f for f in os.listdir(d) if f.lower() == 'hbphone.dat')), 'rb').read()
+recs = lambda b: sorted(b[i:i + 1196] for i in range(0, len(b), 1196) if b[i] or b[i + 81])
+assert recs(before) == recs(after), 'the cards came back changed'
+print('khard and back, byte for byte: ok')
+PY

@@ -2,8 +2,9 @@
 # The program as a user installs it: cmake --install to a temporary prefix,
 # the installed dkward's --version, the menu entry's command in a fresh home,
 # a start under Xvfb that finds the help beside the installed programs
-# (smoke.sh on the installed binaries), the man pages, and the .deb built by
-# CPack installed through apt and started. Usage: .ci/package-check.sh BUILD_DIR
+# (smoke.sh on the installed binaries), the man pages, a second copy made by
+# dkinstall from the installed package directory, and in CI the .deb built by
+# CPack, installed through apt and started. Usage: .ci/package-check.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:?usage: package-check.sh BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,14 +17,15 @@ fail() {
 
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-[[ "$("$prefix/bin/dkward" --version)" == "Deskward Plus 1.6" ]] || fail "installed dkward --version"
 for page in "$prefix"/share/man/man1/*.1.gz; do
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null || true)
   [[ -z "$warnings" ]] || fail "man page $(basename "$page"): $warnings"
 done
-for program in dkward dkmake dkpasswd; do
+for program in dkward dkmake dkpasswd dkinstall; do
+  [[ "$("$prefix/bin/$program" --version)" == "Deskward Plus 1.6" ]] || fail "installed $program --version"
   [[ -f "$prefix/share/man/man1/$program.1.gz" ]] || fail "no man page for $program"
 done
+[[ -x "$prefix/lib/deskward/package/DKWARD.EXE" ]] || fail "no package directory for dkinstall"
 desktop="$prefix/share/applications/deskward.desktop"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop" || fail "desktop entry"; fi
 icon=$(sed -n 's/^Icon=//p' "$desktop")
@@ -39,6 +41,36 @@ command=$(sed -n 's/^Exec=//p' "$desktop")
 # The installed dkward in an empty data directory: the main screen comes up
 # only when the help pages are found.
 SMOKE_DISPLAY=98 SMOKE_REDRAW=0 "$here/smoke.sh" "$prefix/bin" >/dev/null || fail "installed dkward under Xvfb"
+
+# A second copy set up from the installed package directory by the installed
+# dkinstall: drive C (the home directory), the default path, "y"; then a key
+# for each file the package leaves out, and one to leave.
+(
+  # shellcheck source=../tools/xvfb-session.sh
+  . "$here/../tools/xvfb-session.sh"
+  xvfb_session 95
+  export HOME="$data/home"
+  mkdir -p "$HOME"
+  cd "$prefix/lib/deskward/package"
+  "$prefix/bin/dkinstall" >"$data/dkinstall.out" 2>&1 &
+  app_pid=$!
+  timeout 20 xdotool search --sync --name "Deskward Plus 1.6" >/dev/null || fail "no installer window"
+  sleep 0.5
+  for key in space c Return Return y Return; do
+    xdotool key "$key"
+    sleep 0.2
+  done
+  for _ in $(seq 40); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    xdotool key space
+    sleep 0.2
+  done
+  wait "$app_pid" || fail "dkinstall exit code $?"
+  app_pid=""
+  for file in DKWARD.EXE DKMAKE.EXE HELP.DAT; do
+    cmp -s "$file" "$HOME/DKWARD/$file" || fail "dkinstall did not copy $file"
+  done
+)
 
 # The Debian package, installed with its dependencies and removed again.
 if [[ "${CI:-}" == "true" || "${DK_DEB_CHECK:-}" == "1" ]]; then

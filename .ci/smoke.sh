@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Smoke test of the real window: runs dkward under Xvfb, presses keys, takes an
-# F12 screenshot and checks it, then ends the program with Esc.
+# Smoke test of the real window: runs dkward under Xvfb, presses keys, takes
+# F12 screenshots and checks them: the main screen, the DOS prompt on the text
+# screen (with a full-screen terminal program), back to the main screen, Esc.
+# Then the X server is killed while a note is typed: the note must be saved.
 # Usage: .ci/smoke.sh BUILD_DIR     (needs xvfb, xdotool, python3)
 set -euo pipefail
 
@@ -65,6 +67,10 @@ def load(path):
 w, h, bpp, rows = load(sys.argv[2])
 if sys.argv[1] == "size":
     print(w, h)
+elif sys.argv[1] == "count":  # count FILE R G B Y0 Y1: pixels of that colour in rows Y0-Y1
+    want = bytes(int(v) for v in sys.argv[3:6])
+    y0, y1 = int(sys.argv[6]), int(sys.argv[7])
+    print(sum(1 for y in range(y0, y1 + 1) for x in range(w) if rows[y][x * bpp:x * bpp + 3] == want))
 else:
     x, y = int(sys.argv[3]), int(sys.argv[4])
     print(*rows[y][x * bpp:x * bpp + 3])
@@ -91,7 +97,52 @@ check_main_screen_pixels() {
 }
 # ---------------------------------------------------------------------------
 
+# screenshot: F12, then the path of the new PNG.
+shots=0
+screenshot() {
+  local before png=""
+  before=$(ls "$data"/dkward-*.png 2>/dev/null | wc -l)
+  xdotool key F12
+  for _ in $(seq 50); do
+    if [[ $(ls "$data"/dkward-*.png 2>/dev/null | wc -l) -gt $before ]]; then
+      png=$(ls -t "$data"/dkward-*.png | head -n 1)
+      break
+    fi
+    sleep 0.1
+  done
+  [[ -n "$png" ]] || fail "F12 saved no screenshot"
+  sleep 0.2  # let the write finish
+  shots=$((shots + 1))
+  mv "$png" "$data/shot-$shots.png"
+  echo "$data/shot-$shots.png"
+}
+
+wait_file() {  # wait_file NAME WHAT
+  for _ in $(seq 100); do
+    [[ -s "$data/$1" ]] && return 0
+    sleep 0.1
+  done
+  cat "$data/dkward.out" >&2
+  fail "$2"
+}
+
+# wait_exit: rc := the exit code of dkward once it has ended (empty after 10 s).
+wait_exit() {
+  rc=""
+  for _ in $(seq 100); do
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+      set +e
+      wait "$app_pid"
+      rc=$?
+      set -e
+      return
+    fi
+    sleep 0.1
+  done
+}
+
 cd "$data"
+export COMSPEC=/bin/sh PS1='C> '
 "$build/dkward" >"$data/dkward.out" 2>&1 &
 app_pid=$!
 
@@ -106,33 +157,61 @@ if [[ "${SMOKE_REDRAW:-1}" != 0 ]]; then
   xdotool key F10
 fi
 sleep 0.3
-xdotool key F12
-png=""
-for _ in $(seq 50); do
-  png=$(ls "$data"/dkward-*.png 2>/dev/null | head -n 1 || true)
-  [[ -n "$png" ]] && break
-  sleep 0.1
-done
-[[ -n "$png" ]] || fail "F12 saved no screenshot"
-sleep 0.2  # let the write finish
-check_main_screen_pixels "$png"
+check_main_screen_pixels "$(screenshot)"
+
+# The DOS prompt from the second bar: a shell on the text screen.
+xdotool key m
+sleep 0.3
+xdotool key d
+sleep 0.5
+xdotool type --delay 20 'echo typed > prompt.txt'
+xdotool key Return
+wait_file prompt.txt "keys typed in the window did not reach the DOS prompt"
+png=$(screenshot)
+[[ "$(png_tool count "$png" 170 170 170 0 13)" -gt 20 ]] || fail "no prompt on the text screen's first row"
+[[ "$(png_tool pixel "$png" 300 5)" == "0 0 0" ]] || fail "the text screen shows the main screen"
+# A full-screen terminal program draws its screen and answers keys.
+xdotool type --delay 20 'less /etc/os-release; echo quit > less.txt'
+xdotool key Return
+sleep 1
+png=$(screenshot)
+[[ "$(png_tool count "$png" 170 170 170 0 300)" -gt 500 ]] || fail "less drew nothing"
+xdotool key q
+wait_file less.txt "less did not answer q"
+xdotool type --delay 20 'exit'
+xdotool key Return
+sleep 0.5
+check_main_screen_pixels "$(screenshot)"
 
 xdotool key Escape
-rc=""
-for _ in $(seq 100); do
-  if ! kill -0 "$app_pid" 2>/dev/null; then
-    set +e
-    wait "$app_pid"
-    rc=$?
-    set -e
-    break
-  fi
-  sleep 0.1
-done
+wait_exit
 [[ -n "$rc" ]] || fail "dkward did not end after Esc"
 app_pid=""
 if [[ "$rc" != 0 ]]; then
   cat "$data/dkward.out" >&2
   fail "dkward exit code $rc"
 fi
+
+# The display goes while a note is typed: the note is saved on the way out.
+Xvfb :$((${SMOKE_DISPLAY:-99} + 1)) -screen 0 1024x768x24 -nolisten tcp >"$data/xvfb2.log" 2>&1 &
+lost_pid=$!
+export DISPLAY=":$((${SMOKE_DISPLAY:-99} + 1))"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+"$build/dkward" >"$data/dkward.out" 2>&1 &
+app_pid=$!
+wid=$(timeout 20 xdotool search --sync --name "Deskward Plus 1.6" | head -n 1) || fail "no second window"
+xdotool windowfocus "$wid" 2>/dev/null || true
+sleep 0.5
+xdotool key n
+sleep 0.3
+xdotool key u
+sleep 0.3
+xdotool type --delay 20 'KEPT'
+sleep 0.3
+kill "$lost_pid"
+wait_exit
+[[ "$rc" == 0 ]] || { cat "$data/dkward.out" "$data/Hnote.dat" | strings >&2; fail "dkward did not end cleanly without its display (${rc:-still running})"; }
+app_pid=""
+grep -q "display was lost" "$data/dkward.out" || fail "no word on the lost display"
+grep -aq KEPT "$data/Hnote.dat" || fail "the note typed was lost with the display"
 echo "smoke: ok"

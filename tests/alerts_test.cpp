@@ -124,6 +124,19 @@ TEST_F(Alerts, ReminderShowsTheLowestMatchingSlot) {
   EXPECT_TRUE(AnyPixel(180, 326, 460, 333, 7));           // "Press any key ..."
 }
 
+TEST_F(Alerts, OnlyTheFirstFifteenSlotsAreLookedAt) {
+  for (const int slot : {0, 14, 15}) {
+    SCOPED_TRACE(slot);
+    plat::headless::Reset();
+    ui::InitGraphics();
+    dir.Write("HREMIND.DAT", ReminderFile({{slot, NoteBytes("3/09 - the one", {{1, 'A'}})}}));
+    dktest::Key('k');
+    shell::ReminderAlert();
+    EXPECT_EQ(ThreeBeeps(), slot < 15);
+    EXPECT_EQ(BodyInk(0, 0), slot < 15);
+  }
+}
+
 TEST_F(Alerts, ReminderWithoutItsFileShowsNothing) {
   // A day key left in the record by the calendar's file must not count as a
   // reminder: read as one, "3/19/94" is 19 March.

@@ -116,14 +116,56 @@ const std::vector<EditCase>& Cases() {
          dktest::Ext(83);
        },
        6, 1, [] { EXPECT_EQ(Cells(1, 54), Letters(54)); }},
-      {"DownAndUpForgetOverflow", kNotes, [] { Put(1, Letters(54)); },
+      {"DownPlacesTheOverflowOnANewLineBelow", kNotes,
+       [] {
+         Put(1, Letters(54));
+         Put(55, "next");
+       },
        [] {
          dktest::Type("x");
          dktest::Ext(80);
          dktest::Ext(72);
          dktest::Key(8);
        },
-       6, 1, [] { EXPECT_EQ(Cells(1, 54), Letters(54).substr(0, 53) + " "); }},
+       6, 1,
+       [] {
+         EXPECT_EQ(Cells(1, 54), Letters(54).substr(0, 53) + " ");
+         EXPECT_EQ(Cells(55, 54), Letters(54).substr(53) + Spaces(53));
+         EXPECT_EQ(Cells(109, 5), std::string("next") + '\0');
+         EXPECT_TRUE(GlyphAt(8, 7));
+       }},
+      {"EscPlacesTheOverflowInReadingOrder", kNotes, [] { Put(1, Letters(54)); },
+       [] { dktest::Type("xy"); }, 6, 3,
+       [] {
+         EXPECT_EQ(Cells(1, 54), "xy" + Letters(52));
+         EXPECT_EQ(Cells(55, 54), Letters(54).substr(52) + Spaces(52));
+       }},
+      {"SplitCarriesMoreThanALineOnAsManyLines", kNotes, [] { Put(1, Letters(54)); },
+       [] {
+         Repeat(60, [] {
+           dktest::Type("t");
+           dktest::Ext(75);
+         });
+         dktest::Key(13);
+       },
+       7, 1,
+       [] {
+         EXPECT_EQ(Cells(1, 54), Spaces(54));
+         EXPECT_EQ(Cells(55, 54), std::string(54, 't'));
+         EXPECT_EQ(Cells(109, 54), std::string(6, 't') + Letters(48));
+         EXPECT_EQ(Cells(163, 54), Letters(54).substr(48) + Spaces(48));
+       }},
+      {"WrapWithoutASpaceKeepsTheOverflow", kNotes, [] { Put(1, Letters(54)); },
+       [] {
+         dktest::Type("x");  // pushes the last letter
+         Repeat(52, [] { dktest::Ext(77); });
+         dktest::Type("!");
+       },
+       7, 1,
+       [] {
+         EXPECT_EQ(Cells(1, 54), "x" + Letters(52) + "!");
+         EXPECT_EQ(Cells(55, 54), Letters(54).substr(52) + Spaces(52));
+       }},
       {"OverflowHolds254", kNotes, [] { Put(1, Letters(54)); },
        [] {
          Repeat(300, [] {
@@ -132,7 +174,11 @@ const std::vector<EditCase>& Cases() {
          });
          Repeat(300, [] { dktest::Ext(83); });
        },
-       6, 1, [] { EXPECT_EQ(Cells(1, 54), Letters(54).substr(46) + Spaces(46)); }},
+       6, 1,
+       [] {
+         EXPECT_EQ(Cells(1, 54), Letters(54).substr(46) + Spaces(46));
+         EXPECT_EQ(plat::headless::Tones().size(), 46u);  // the typing the full overflow refused
+       }},
       {"EnterSplitsWithFallenOffChars", kNotes, [] { Put(1, Letters(54)); },
        [] {
          dktest::Type("xy");
@@ -163,7 +209,7 @@ const std::vector<EditCase>& Cases() {
          dktest::Type("X");
        },
        6, 2, [] { EXPECT_EQ(Cells(1, 5), std::string("Xabc") + '\0'); }},
-      {"EnterAfterJoinLeavesOverflowBehind", kNotes,
+      {"EnterAfterJoinCarriesTheWholeLowerLine", kNotes,
        [] {
          Put(1, "abc");
          Put(55, Letters(54, 3));
@@ -177,7 +223,7 @@ const std::vector<EditCase>& Cases() {
        7, 1,
        [] {
          EXPECT_EQ(Cells(1, 54), "abcX" + Spaces(50));
-         EXPECT_EQ(Cells(55, 54), Letters(50, 3) + Spaces(4));
+         EXPECT_EQ(Cells(55, 54), Letters(54, 3));
          EXPECT_EQ(Cells(109, 54), Zeros(54));
        }},
       {"JoinUnderEmptyLine", kNotes,
@@ -208,10 +254,64 @@ const std::vector<EditCase>& Cases() {
        6, 4,
        [] {
          EXPECT_EQ(Cells(1, 54), "abc" + Letters(51, 3));
-         EXPECT_EQ(Cells(55, 5), "third");
+         // The three letters that did not fit went onto a line of their own
+         // when the editor ended, above "third".
+         EXPECT_EQ(Cells(55, 54), Letters(54, 3).substr(51) + Spaces(51));
+         EXPECT_EQ(Cells(109, 5), "third");
          EXPECT_TRUE(GlyphAt(8 + 3, 6));
-         EXPECT_TRUE(GlyphAt(8 + 4, 7));  // "third" moved up to row 7
-         EXPECT_FALSE(GlyphAt(8 + 5, 7));
+         EXPECT_TRUE(GlyphAt(8 + 2, 7));
+         EXPECT_FALSE(GlyphAt(8 + 3, 7));
+         EXPECT_TRUE(GlyphAt(8 + 4, 8));
+       }},
+      {"RightThenDeleteAfterAJoin", kNotes,
+       [] {
+         Put(1, "abc");
+         Put(55, Letters(54, 3));
+       },
+       [] {
+         dktest::Ext(80);
+         dktest::Key(8);
+         dktest::Ext(77);
+         dktest::Ext(83);
+       },
+       6, 5,
+       [] {
+         const std::string lower = Letters(54, 3);
+         EXPECT_EQ(Cells(1, 54), "abc" + lower.substr(0, 1) + lower.substr(2, 50));
+         EXPECT_EQ(Cells(55, 54), lower.substr(52) + Spaces(52));
+       }},
+      {"OverwriteThenDeleteAfterAJoin", kNotes,
+       [] {
+         Put(1, "abc");
+         Put(55, Letters(54, 3));
+       },
+       [] {
+         dktest::Ext(80);
+         dktest::Key(8);
+         dktest::Ext(82);
+         dktest::Type("X");
+         dktest::Ext(83);
+       },
+       6, 5,
+       [] {
+         const std::string lower = Letters(54, 3);
+         EXPECT_EQ(Cells(1, 54), "abcX" + lower.substr(2, 50));
+         EXPECT_EQ(Cells(55, 54), lower.substr(52) + Spaces(52));
+       }},
+      {"BackspaceUnderALineEndingInItsOnlyCharacter", kNotes,
+       [] {
+         Put(54, "Q");
+         Put(55, "lower");
+       },
+       [] {
+         dktest::Ext(80);
+         dktest::Key(8);
+       },
+       7, 1,
+       [] {
+         EXPECT_EQ(Cells(1, 54), Zeros(53) + "Q");
+         EXPECT_EQ(Cells(55, 6), std::string("lower") + '\0');
+         EXPECT_TRUE(GlyphAt(8 + 53, 6));
        }},
       {"JoinKeepsTheLastCharacterOfAFullLineAbove", kNotes,
        [] {
@@ -250,10 +350,34 @@ const std::vector<EditCase>& Cases() {
          dktest::Ext(83);
        },
        6, 3, [] { EXPECT_EQ(Cells(1, 54), "ab" + Letters(52, 3)); }},
-      {"TabOnFullBody", kNotes, [] { Put(1, Letters(1500)); }, [] { dktest::Key(9); }, 6, 1,
+      {"TabMovesTheLinesDown", kNotes, [] { Put(1, Letters(1446)); }, [] { dktest::Key(9); }, 6, 1,
        [] {
          EXPECT_EQ(Cells(1, 54), Spaces(54));
          EXPECT_EQ(Cells(55, 1446), Letters(1446));
+       }},
+      // Opening a line on a full body would push the last 54 cells out.
+      {"KeysThatWouldPushTextOutAreRefused", kNotes, [] { Put(1, Letters(1500)); },
+       [] {
+         dktest::Key(9);
+         dktest::Key(13);
+         Repeat(53, [] { dktest::Ext(77); });
+         dktest::Type("z");
+       },
+       6, 54,
+       [] {
+         EXPECT_EQ(Cells(1, 1500), Letters(1500));
+         EXPECT_EQ(plat::headless::Tones().size(), 3u);
+       }},
+      {"EscWaitsWhileTheOverflowHasNoRoom", kNotes, [] { Put(1, Letters(1500)); },
+       [] {
+         dktest::Type("x");
+         dktest::Key(27);  // refused: the pushed letter has nowhere to go
+         dktest::Key(8);
+       },
+       6, 1,
+       [] {
+         EXPECT_EQ(Cells(1, 1500), Letters(1500));
+         EXPECT_EQ(plat::headless::Tones().size(), 1u);
        }},
       {"CtrlDOnFullBody", kNotes, [] { Put(1, Letters(1500)); }, [] { dktest::Key(4); }, 6, 1,
        [] {
@@ -309,7 +433,7 @@ const std::vector<EditCase>& Cases() {
          EXPECT_EQ(Cells(736, 50), Spaces(49) + "Q");
          EXPECT_TRUE(GlyphAt(9, 24));  // row 24 still shows the old text
        }},
-      {"Row23TypingAtLastColumnDropsChar", kCalendar, [] { Put(736, "Q"); },
+      {"Row23TypingAtLastColumnIsRefused", kCalendar, [] { Put(736, "Q"); },
        [] {
          Repeat(14, [] { dktest::Ext(80); });
          Repeat(48, [] { dktest::Ext(77); });
@@ -317,10 +441,10 @@ const std::vector<EditCase>& Cases() {
        },
        23, 49,
        [] {
-         EXPECT_EQ(Cells(687, 49), Zeros(49));
-         EXPECT_EQ(Cells(736, 50), Spaces(49) + "Q");
+         EXPECT_EQ(Cells(687, 50), Zeros(49) + "Q");
          EXPECT_FALSE(GlyphAt(9 + 48, 23));
          EXPECT_TRUE(GlyphAt(9, 24));
+         EXPECT_EQ(plat::headless::Tones().size(), 1u);
        }},
       {"Row23OverwriteEnterDoesNothing", kCalendar, [] { Put(736, "Q"); },
        [] {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/settings.h"
+
 namespace dktest {
 
 class EnvGuard {
@@ -30,6 +32,23 @@ class EnvGuard {
 
  private:
   std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// LPT1 is a file target that cannot be opened, whatever printers the machine
+// has, for one test; the platform settings are read again on both ends.
+class PrinterNotReady {
+ public:
+  PrinterNotReady() {
+    env_.Set("DKWARD_PLATFORM_CONF", "/nonexistent/platform.conf");
+    env_.Set("DKWARD_LPT1", "file:/nonexistent/lpt1");
+    plat::ReloadConfig();
+  }
+
+ private:
+  struct Reload {
+    ~Reload() { plat::ReloadConfig(); }
+  } reload_;  // destroyed after env_ has put the variables back
+  EnvGuard env_;
 };
 
 }  // namespace dktest

@@ -70,8 +70,8 @@ TEST_F(TodayTest, PrintsEachNonEmptySectionInTheOrderOfTheAlerts) {
             "  at noon\n"
             "\n"
             "Daily planner\n"
-            "   9  Standup\n"
-            "   1  Call \xc3\xbclo\n");
+            "   9:00  Standup\n"
+            "   1:00  Call \xc3\xbclo\n");
 }
 
 TEST_F(TodayTest, AnotherDayTheNotePadAndTheHourOfTheConfiguration) {
@@ -87,8 +87,8 @@ TEST_F(TodayTest, AnotherDayTheNotePadAndTheHourOfTheConfiguration) {
             "  yesterday\n"
             "\n"
             "Daily planner\n"
-            "  13  early\n"
-            "  29  last\n"
+            "   1:00  early\n"
+            "   5:00  last\n"
             "\n"
             "Note pad\n"
             "  Buy milk\n");

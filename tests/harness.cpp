@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/faults.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/surface.h"
@@ -72,6 +73,7 @@ void DefaultSettings() {
 }
 
 void AppTest::SetUp() {
+  plat::faults::Clear();
   plat::headless::Reset();
   ui::InitGraphics();
   ui::EventState = ui::EventRecord{};
@@ -80,7 +82,10 @@ void AppTest::SetUp() {
   DefaultSettings();
 }
 
-void AppTest::TearDown() { ui::CloseGraphics(); }
+void AppTest::TearDown() {
+  plat::faults::Clear();
+  ui::CloseGraphics();
+}
 
 int Pixel(int x, int y) { return plat::screen.pixels[y][x]; }
 

@@ -1,19 +1,15 @@
 #include <gtest/gtest.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "install/installpath.h"
 #include "install_fixture.h"
+#include "unprivileged.h"
 
 namespace dktest {
 namespace {
@@ -148,24 +144,6 @@ TEST_F(Installer, NothingIsWrittenThroughASymbolicLink) {
   EXPECT_TRUE(SameBytes(ReadHost(Target() / "LOGO.DAT"), PackageBytes("LOGO.DAT")));
 }
 
-// Runs `body` where files can be read-only: here when this process is not
-// root, else in a child process that has become the user "nobody". The
-// result is body's (0-255), or -1 when neither can be had.
-int Unprivileged(const std::function<int()>& body) {
-  if (geteuid() != 0) return body();
-  const passwd* nobody = getpwnam("nobody");
-  if (nobody == nullptr) return -1;
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(255);
-    _exit(body() & 255);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
-  return WEXITSTATUS(status);
-}
-
 TEST_F(Installer, AReadOnlyTargetIsReported) {
   WriteAllPackageFiles();
   // Open to everybody to read; the home directory and the old installation
@@ -181,16 +159,17 @@ TEST_F(Installer, AReadOnlyTargetIsReported) {
 
   // Bits of the result: 1 aborted, 2 completed, then the keys left over.
   auto run = [&](const std::string& path, const std::string& keys) {
-    return Unprivileged([&] {
+    const ChildResult child = RunAsNobody([&] {
       plat::headless::Reset();
       Answer("c", path, "y", keys);
       Run();
       return (ShowsText(70, 230, kAborted, 0) ? 1 : 0) | (ShowsText(70, 200, kCompleted, 4) ? 2 : 0) |
              static_cast<int>(plat::headless::Pending()) << 2;
     });
+    return child.code;
   };
   const int made = run("", " ");  // C:\DKWARD cannot be made in the home directory
-  if (made < 0) GTEST_SKIP() << "cannot run as an unprivileged user here";
+  if (made == 126) GTEST_SKIP() << "the child process could not become the user nobody";
   EXPECT_EQ(made, 1);
   EXPECT_FALSE(fs::exists(Target()));
   // Every file of an old installation that cannot be written is reported.

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sodium.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -214,6 +215,9 @@ TEST_F(Passwd, RefusalsChangeNothing) {
       {"empty password", false, {"", ""}, true, 1},
       {"too long", false, {std::string(255, 'a'), std::string(255, 'a')}, true, 1},
       {"no code page form", false, {"\xe2\x82\xac", "\xe2\x82\xac"}, true, 1},
+      // The box ends its entry at CR and never receives 255 (a no-break space).
+      {"carriage return inside", false, {"ab\rcd", "ab\rcd"}, true, 1},
+      {"no-break space", false, {"ab\xc2\xa0" "cd", "ab\xc2\xa0" "cd"}, true, 1},
       {"no DKWARD.cfg", false, {"alpha", "alpha"}, false, 1},
       {"no DKWARD.cfg to clear", true, {}, false, 1},
   };
@@ -239,6 +243,24 @@ TEST_F(Passwd, RefusalsChangeNothing) {
   dir.Write("DKWARD.cfg", "1\r\n0");  // no third line to set
   EXPECT_EQ(Tool(true, {}).code, 1);
   EXPECT_EQ(dir.Read("DKWARD.cfg"), "1\r\n0");
+}
+
+TEST_F(Passwd, TheFileIsLeftReadableByItsOwnerAlone) {
+  struct Case {
+    mode_t before, umask;
+  } cases[] = {{0644, 022}, {0664, 002}, {0666, 0}, {0600, 077}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    dir.Write("DKWARD.cfg", kHead + "old" + kTail);
+    ASSERT_EQ(chmod("DKWARD.cfg", c.before), 0);
+    const mode_t saved = umask(c.umask);
+    const ToolRun r = Tool(false, {"alpha", "alpha"});
+    umask(saved);
+    EXPECT_EQ(r.code, 0) << r.err;
+    struct stat st {};
+    ASSERT_EQ(stat("DKWARD.cfg", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+  }
 }
 
 TEST_F(Passwd, AFailedWriteKeepsTheOldFile) {

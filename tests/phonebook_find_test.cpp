@@ -105,6 +105,13 @@ TEST_F(PhoneFind, EscEndsTheBrowseAndNoMatchKeepsTheCard) {
   }
 }
 
+TEST_F(PhoneFind, FindReadsWholeCardsOnlyToTheEndOfTheFile) {
+  dir.Write("HBPHONE.dat", Card({{1, "Sm"}}) + Card({}) + Card({{1, "sm"}}).substr(0, 100));
+  phonebook::phoneCount = 1;  // the scan goes by the file, not by the last count
+  phonebook::FindPhoneRecords("");
+  EXPECT_EQ(phonebook::matchList, (std::vector<std::uint32_t>{0, 1}));
+}
+
 TEST_F(PhoneFind, EveryMatchIsKeptPastFiveThousand) {
   dir.Write("HBPHONE.dat", "");
   std::filesystem::resize_file(dir.path() + "/HBPHONE.dat", 6000 * kCard);

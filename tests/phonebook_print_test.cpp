@@ -1,6 +1,7 @@
 // The phone book's print menu: one job per command, failures shown in a box.
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "envguard.h"
@@ -107,6 +108,18 @@ TEST_F(PhonePrint, APrinterThatIsNotReadyLeavesTheMenuAndPrintsNothing) {
   EXPECT_FALSE(dir.Exists("no-dir"));
   EXPECT_FALSE(BarOn(3));
   EXPECT_TRUE(StatusShows(1, 2));
+}
+
+// Run once in CI by .ci/cups-test.sh, against a real scheduler with a PDF
+// queue as the default destination; the script reads the cards in the PDF.
+TEST_F(PhonePrint, TheDefaultTargetPrintsTheListThroughCups) {
+  if (std::getenv("DKWARD_CUPS_TEST") == nullptr) GTEST_SKIP() << "needs the CUPS set-up of .ci/cups-test.sh";
+  env.Set("DKWARD_LPT1", std::nullopt);
+  plat::ReloadConfig();
+  Menu(2);
+  RunToDry();
+  EXPECT_FALSE(ShowsText(200, 110, " PRINTER ERROR - CHECK PRINTER. ", 7, 4));
+  EXPECT_TRUE(BarOn(3));
 }
 
 }  // namespace

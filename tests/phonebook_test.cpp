@@ -1,8 +1,10 @@
 // The phone book's cards: the file, the form, Add and Update.
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "phonebook/phonerec.h"
+#include "platform/faults.h"
 #include "phonebook_fixture.h"
 #include "state/settings.h"
 #include "ui/event.h"
@@ -200,7 +202,10 @@ TEST_F(PhoneCards, ACardThatCannotBeAddedEndsWithTheRunTimeError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    if (c.full) std::filesystem::create_symlink("/dev/full", dir.path() + "/HBPHONE.dat");
+    if (c.full) {
+      dir.Write("HBPHONE.dat", "");
+      plat::faults::FailOperation(1, ENOSPC);  // the disk is full
+    }
     dktest::Key('a');
     dktest::Type("Lost?");
     dktest::Key(27);

@@ -99,6 +99,32 @@ TEST_F(PrinterTest, CommandTakesTheJobOnItsInput) {
   Target("command:refuse");
   EXPECT_EQ(plat::PrinterStatus(), 0x90);
   EXPECT_FALSE(plat::PrintJob(std::string(1 << 20, 'x')));
+  // Taking the whole job is not enough: the command must also succeed.
+  Script("bin/takethenfail", "/bin/cat > \"" + Abs("taken.txt") + "\"\nexit 3\n");
+  Target("command:takethenfail");
+  EXPECT_FALSE(plat::PrintJob(kJob));
+  EXPECT_EQ(dir.Read("taken.txt"), kJobUtf8);
+}
+
+TEST(PrinterPort, StatusRegisterGivesTheBiosByte) {
+  // Register bits: 0x80 not busy (inverted by the port), 0x40 ACK, 0x20 paper
+  // out, 0x10 selected, 0x08 no error (the pin is active low).
+  struct Case {
+    int raw;
+    std::uint8_t status;
+  } cases[] = {
+      {0xD8, 0x90},  // idle, selected, no error: ready
+      {0x58, 0x10},  // busy
+      {0x98, 0xD0},  // acknowledging
+      {0xF8, 0xB0},  // paper out
+      {0xC8, 0x80},  // not selected
+      {0xD0, 0x98},  // error
+      {0xDF, 0x90},  // the low bits are not part of the byte
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raw);
+    EXPECT_EQ(plat::PortStatusByte(c.raw), c.status);
+  }
 }
 
 TEST_F(PrinterTest, LpNeedsADestination) {

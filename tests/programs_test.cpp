@@ -151,3 +151,73 @@ TEST_F(Switches, TheBackupDialogueIsConsoleText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clicks on each bar region's edges start its program; one pixel outside
+// starts nothing. The second bar is opened with its key first.
+TEST_F(Switches, BarRegionsEndAtTheirEdges) {
+  Program("ideabin.exe");
+  Program("bin/LISTS.EXE");
+  Program("voruvov.exe");
+  Program("utility.exe");
+  Program("menu.exe");
+  Program("chimer.exe");
+  Program("bin/prompt.sh");
+  struct Case {
+    bool secondBar;
+    int x, y;
+    int printerOption;
+    const char* ran;  // what run.log says afterwards, "" for nothing
+  } cases[] = {
+      {false, 4, 20, 1, "ideabin.exe info.inf 4\n"},    {false, 72, 20, 1, "ideabin.exe info.inf 4\n"},
+      {false, 3, 20, 1, ""},                            {false, 73, 20, 1, ""},
+      {false, 30, 14, 1, "ideabin.exe info.inf 4\n"},   {false, 30, 37, 1, "ideabin.exe info.inf 4\n"},
+      {false, 30, 13, 1, ""},                           {false, 30, 38, 1, ""},
+      {false, 381, 0, 1, "ideabin.exe journal.inf 1\n"}, {false, 442, 37, 1, "ideabin.exe journal.inf 1\n"},
+      {false, 380, 20, 1, ""},                          {false, 443, 20, 1, ""},
+      {false, 256, 20, 1, "LISTS.EXE TODO.LST\n"},      {false, 294, 20, 1, "LISTS.EXE TODO.LST\n"},
+      {false, 255, 20, 1, ""},                          {false, 295, 20, 1, ""},
+      {false, 509, 20, 1, "voruvov.exe \n"},            {false, 567, 20, 1, "voruvov.exe \n"},
+      {false, 508, 20, 1, ""},                          {false, 568, 20, 1, ""},
+      {false, 400, 38, 1, ""},
+      {true, 201, 20, 1, "utility.exe \n"},             {true, 279, 20, 1, "utility.exe \n"},
+      {true, 200, 20, 1, ""},                           {true, 280, 20, 1, ""},
+      {true, 250, 16, 1, "utility.exe \n"},             {true, 250, 15, 1, ""},
+      {true, 288, 20, 1, "menu.exe \n"},                    {true, 339, 20, 1, "menu.exe \n"},
+      {true, 287, 20, 1, ""},                           {true, 340, 20, 1, ""},
+      {true, 348, 20, 1, "prompt.sh \n"},               {true, 439, 20, 1, "prompt.sh \n"},
+      {true, 347, 20, 1, ""},                           {true, 440, 20, 1, ""},
+      {true, 448, 20, 1, "chimer.exe \n"},              {true, 529, 200, 1, "chimer.exe \n"},
+      {true, 447, 20, 1, ""},                           {true, 530, 20, 1, ""},
+      {true, 480, 20, 0, ""},  // the alarm needs the printer option
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.secondBar ? "second bar " : "first bar ") << c.x << "," << c.y);
+    plat::headless::Reset();
+    fs::remove(dir.path() + "/run.log");
+    state::Settings.printerOption = static_cast<std::uint8_t>(c.printerOption);
+    if (c.secondBar) dktest::Key('m');
+    dktest::Click(c.x, c.y);
+    dktest::Key(27);
+    shell::MainLoop();
+    EXPECT_EQ(fs::exists(dir.path() + "/run.log") ? Log() : "", c.ran);
+  }
+}
+
+TEST_F(Switches, TheAlarmKeyNeedsThePrinterOption) {
+  Program("chimer.exe");
+  for (const int option : {0, 2, 1}) {
+    SCOPED_TRACE(option);
+    plat::headless::Reset();
+    fs::remove(dir.path() + "/run.log");
+    state::Settings.printerOption = static_cast<std::uint8_t>(option);
+    dktest::Key('m');
+    dktest::Key('s');
+    dktest::Key(27);
+    shell::MainLoop();
+    EXPECT_EQ(fs::exists(dir.path() + "/run.log"), option == 1);
+  }
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "unprivileged.h"
 #include "notes/noterec.h"
 #include "planner/dailyrec.h"
 #include "platform/files.h"
@@ -350,15 +351,15 @@ TEST_F(Records, FilesBeyondTwoAndFourGigabytesCountAndReadRight) {
   }
 }
 
-TEST_F(Records, WriteToAFullDeviceEndsWithTheReport) {
+TEST_F(Records, ADeviceInPlaceOfADataFileIsNotOpened) {
   fs::create_symlink("/dev/full", dir.path() + "/Hnote.dat");
   notes::OpenNoteFile("HNOTE.DAT");
-  EXPECT_EQ(plat::IoResult(), 0);
+  EXPECT_EQ(plat::IoResult(), plat::kErrAccessDenied);
   notes::AppendNote();
-  EXPECT_EQ(plat::IoResult(), plat::kErrDiskWrite);
+  EXPECT_EQ(plat::IoResult(), plat::kErrFileNotOpen);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(dktest::ExitCodeOf([] { notes::WriteNote(0); }), 101);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 101 at WriteNote.\n");
+  EXPECT_EQ(dktest::ExitCodeOf([] { notes::WriteNote(0); }), 103);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 103 at WriteNote.\n");
 }
 
 // A 64 KB memory disk under the scratch directory, gone when the test ends.
@@ -482,6 +483,29 @@ TEST_F(Records, ImmutableFileReadsButRefusesWrites) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(dktest::ExitCodeOf([] { notes::WriteNote(0); }), 5);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 5 at WriteNote.\n");
+  EXPECT_TRUE(SameBytes(dir.Read("Hnote.dat"), NoteBytes(a)));
+}
+
+// Bits in the child's exit code for each check that failed.
+TEST_F(Records, AFileTheUserMayReadButNotWrite) {
+  const notes::NoteRecord a = MakeNote("3/7/94", 4);
+  WriteNotes("Hnote.dat", {a});
+  chmod("Hnote.dat", 0444);
+  const dktest::ChildResult r = dktest::RunAsNobody([&a] {
+    int failed = 0;
+    notes::noteRecord = MakeNote("", 0);
+    notes::OpenNoteFile("HNOTE.DAT");
+    if (plat::IoResult() != 0) failed |= 1;
+    notes::ReadNote(0);
+    if (plat::IoResult() != 0 || NoteBytes(notes::noteRecord) != NoteBytes(a)) failed |= 2;
+    notes::AppendNote();
+    if (plat::IoResult() != plat::kErrAccessDenied) failed |= 4;
+    notes::noteRecord.body[1] = 'X';
+    if (dktest::ExitCodeOf([] { notes::WriteNote(0); }) != 5) failed |= 8;
+    return failed;
+  });
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "Runtime error 5 at WriteNote.\n");
   EXPECT_TRUE(SameBytes(dir.Read("Hnote.dat"), NoteBytes(a)));
 }
 

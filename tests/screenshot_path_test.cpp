@@ -1,4 +1,5 @@
 // Where F12 screenshots go and what they are called.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -73,18 +74,18 @@ TEST(ScreenshotPath, NamedByDateAndTimeAndNeverOverwritten) {
   dktest::EnvGuard env;
   env.Set("HOME", dir.path());
   env.Set("XDG_CONFIG_HOME", std::nullopt);
-  const std::string first = plat::NewScreenshotPath();  // no pictures directory: the current one
-  EXPECT_EQ(first.find('/'), std::string::npos) << first;
-  EXPECT_EQ(first.rfind("dkward-", 0), 0u);
-  dir.Write(first, "");
-  const std::string second = plat::NewScreenshotPath();
-  EXPECT_NE(second, first);
-  EXPECT_FALSE(dir.Exists(second));
+  std::string first, second, third;
+  close(plat::NewScreenshotFile(when, first));  // no pictures directory: the current one
+  EXPECT_EQ(first, "dkward-20260307-090503.png");
+  EXPECT_TRUE(dir.Exists(first));
+  close(plat::NewScreenshotFile(when, second));
+  EXPECT_EQ(second, "dkward-20260307-090503-2.png");
 
   fs::create_directories(dir.path() + "/Pictures");
   fs::create_directories(dir.path() + "/.config");
   dir.Write(".config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n");
-  EXPECT_EQ(plat::NewScreenshotPath().rfind(dir.path() + "/Pictures/dkward-", 0), 0u);
+  close(plat::NewScreenshotFile(when, third));
+  EXPECT_EQ(third, dir.path() + "/Pictures/dkward-20260307-090503.png");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "envguard.h"
 #include "harness.h"
 #include "platform/headless.h"
 #include "state/settings.h"
@@ -207,6 +208,7 @@ TEST_F(Widgets, TodayStringFormatsTheCurrentDateFields) {
 }
 
 TEST_F(Widgets, PrinterNotReadyBoxedFormWaitsForAKey) {
+  const dktest::PrinterNotReady noPrinter;
   ui::printerError = 0;
   dktest::Key('q');
   ui::CheckPrinter(1);
@@ -225,6 +227,7 @@ TEST_F(Widgets, PrinterNotReadyBoxedFormWaitsForAKey) {
 }
 
 TEST_F(Widgets, PrinterNotReadyPlainFormAndOtherModes) {
+  const dktest::PrinterNotReady noPrinter;
   ui::FillBox(0, 0, 639, 349, 0, 7, 1);
   ui::SetColor(1);
   ui::printerError = 0;

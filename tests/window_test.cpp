@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/clicklatch.h"
+#include "platform/cp437.h"
 #include "platform/window_keys.h"
 
 namespace {
@@ -171,10 +174,59 @@ TEST(WindowKeys, TextToCodePage437) {
       {"\xC3", ""},                          // cut short
       {"\x80x", "x"},                        // stray continuation byte
       {"\xC0\xAF", ""},                      // overlong slash
+      {"\xC2\xA7\xC2\xB6", "\x15\x14"},        // section sign and pilcrow: codes 21 and 20
+      {"\xE2\x98\xBA\xE2\x8C\x82", "\x01\x7F"},  // the glyphs at codes 1 and 127
+      {"\xC2\xA0", "\xFF"},                  // no-break space
+      {"\xC2\x85", ""},                      // a C1 control character
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.utf8);
     EXPECT_EQ(Utf8ToCp437(c.utf8), c.cp437);
+  }
+}
+
+TEST(CodePage437, EveryCodeComesBackFromItsCharacter) {
+  for (int code = 1; code < 256; ++code) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(plat::UnicodeToCp437(plat::Cp437ToUnicode(static_cast<std::uint8_t>(code))), code);
+  }
+  EXPECT_EQ(plat::Cp437ToUnicode(0x82), U'\u00E9');
+  EXPECT_EQ(plat::Cp437ToUnicode(0xC4), U'\u2500');
+  EXPECT_EQ(plat::UnicodeToCp437(U'\u20AC'), -1);
+}
+
+// The window's clicks as WaitEvent's polls see them: only presses made while
+// it waits count, and a key taken forgets the press.
+TEST(ClickLatch, OnlyPressesMadeWhileWaitEventWaitsAreKept) {
+  enum Step { kArm, kDisarm, kPress, kKey };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::uint32_t polled;  // the buttons the next poll takes
+  } cases[] = {
+      {"a click during WaitEvent", {kArm, kPress}, 1},
+      {"a click during LineInput's key reads", {kDisarm, kPress, kKey, kArm}, 0},
+      {"a click while busy, then WaitEvent", {kDisarm, kPress, kArm}, 0},
+      {"a click after WaitEvent returned", {kArm, kDisarm, kPress}, 0},
+      {"a click, then a key in the same wait", {kArm, kPress, kKey}, 0},
+      {"a key, then a click in the same wait", {kArm, kKey, kPress}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::ClickLatch latch;
+    for (Step s : c.steps) {
+      if (s == kArm) latch.Arm();
+      if (s == kDisarm) latch.Disarm();
+      if (s == kPress) latch.Press(1, 10, 20);
+      if (s == kKey) latch.KeyTaken();
+    }
+    int x = -1, y = -1;
+    EXPECT_EQ(latch.Take(x, y), c.polled);
+    if (c.polled != 0) {
+      EXPECT_EQ(x, 10);
+      EXPECT_EQ(y, 20);
+    }
+    EXPECT_EQ(latch.Take(x, y), 0u);  // taken once
   }
 }
 

@@ -3,19 +3,19 @@
 // nothing of that name exists; an existing file is never opened for writing.
 #include "dkmake/dkmake.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "notes/noterec.h"
+#include "phonebook/phonerec.h"
+#include "planner/dailyrec.h"
 #include "platform/exitcode.h"
 #include "platform/hostfile.h"
 
 namespace dkmake {
 
 namespace {
-
-constexpr std::size_t kNoteRecordSize = 1582;
-constexpr std::size_t kPhoneRecordSize = 1196;
-constexpr std::size_t kDailyRecordSize = 1458;
 
 // What one step writes into a new file.
 enum class Content { kNotes, kPhone, kDaily, kConfig };
@@ -49,26 +49,31 @@ constexpr const char* kConfigLines[19] = {
     "1", "0", "", " ", "0", "", "11", "2", "0", "7", "0", "7", "8", "0", "4", "1", "6", "1", "17",
 };
 
+// Zero bytes for `records` records of `size` bytes each.
+std::string Zeros(int size, int records) {
+  return std::string(static_cast<std::size_t>(size) * static_cast<std::size_t>(records), '\0');
+}
+
 std::string InitialContent(const Step& step) {
   std::string bytes;
   switch (step.content) {
     case Content::kNotes:
       // Empty heading (length 0) and every body cell 0.
-      bytes.assign(kNoteRecordSize * static_cast<std::size_t>(step.records), '\0');
+      bytes = Zeros(notes::kNoteRecordSize, step.records);
       break;
     case Content::kPhone:
       // Sixteen empty strings.
-      bytes.assign(kPhoneRecordSize * static_cast<std::size_t>(step.records), '\0');
+      bytes = Zeros(phonebook::kPhoneRecordSize, step.records);
       break;
-    case Content::kDaily:
-      // A free day: the key "XXX", seventeen empty hour rows.
-      for (int i = 0; i < step.records; ++i) {
-        std::string record(kDailyRecordSize, '\0');
-        record[0] = 3;
-        record[1] = record[2] = record[3] = 'X';
-        bytes += record;
-      }
+    case Content::kDaily: {
+      // A free day: the free key as heading, seventeen empty hour rows.
+      planner::DailyRecord freeDay{};
+      planner::SetText(freeDay.heading, planner::kFreeDayKey);
+      std::uint8_t record[planner::kDailyRecordSize];
+      planner::EncodeDaily(freeDay, record);
+      for (int i = 0; i < step.records; ++i) bytes.append(reinterpret_cast<const char*>(record), sizeof record);
       break;
+    }
     case Content::kConfig:
       for (const char* line : kConfigLines) {
         bytes += line;

@@ -43,7 +43,7 @@ DayNotes LoadDayNotes() {
     if (key.empty()) {
       d.free.push_back(n);
     } else {
-      d.lastByKey[key] = n;
+      d.firstByKey.emplace(key, n);  // the first record of a key stays
     }
   }
   notes::CloseNoteFile();
@@ -53,11 +53,11 @@ DayNotes LoadDayNotes() {
 
 AppendOutcome AppendToDayNote(DayNotes& d, const std::string& key, const std::vector<std::string>& rows,
                               bool dryRun) {
-  const auto found = d.lastByKey.find(key);
+  const auto found = d.firstByKey.find(key);
   notes::NoteRecord& r = notes::noteRecord;
   std::uint32_t target;
   int start = 0;
-  if (found != d.lastByKey.end()) {
+  if (found != d.firstByKey.end()) {
     target = found->second;
     plat::IoResult();
     notes::OpenNoteFile(kFile);
@@ -83,13 +83,13 @@ AppendOutcome AppendToDayNote(DayNotes& d, const std::string& key, const std::ve
   notes::OpenNoteFile(kFile);
   notes::WriteNote(target);  // at the count this adds the record
   notes::CloseNoteFile();
-  if (found == d.lastByKey.end()) {
+  if (found == d.firstByKey.end()) {
     if (target == d.count) {
       ++d.count;
     } else {
       d.free.pop_back();
     }
-    d.lastByKey[key] = target;
+    d.firstByKey[key] = target;
   }
   return AppendOutcome::kAdded;
 }

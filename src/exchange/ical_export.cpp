@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/readonly.h"
+#include "reminders/heading.h"
 #include "state/settings.h"
 
 namespace exchange {
@@ -157,7 +158,7 @@ void Reminders(icalcomponent* cal, const DayRange& range, int thisYear, ExportRe
             const std::string heading = plat::Cp437ToUtf8(notes::Heading(r));
             if (heading.find_first_not_of(' ') == std::string::npos) return true;  // an empty slot
             int m, d;
-            ReminderDate(r, m, d);
+            reminders::HeadingDate(r, m, d);
             int y = baseYear;
             while (y < baseYear + 8 && !plat::IsValidDosDate(y, m, d)) ++y;  // 29 February waits for a leap year
             if (m == 0 || d == 0 || !plat::IsValidDosDate(y, m, d)) {

@@ -7,8 +7,10 @@
 #include "exchange/daytext.h"
 #include "notes/noterec.h"
 #include "planner/dailyrec.h"
+#include "planner/hours.h"
 #include "platform/cp437.h"
 #include "platform/readonly.h"
+#include "reminders/heading.h"
 #include "state/settings.h"
 
 namespace exchange {
@@ -36,7 +38,7 @@ void ReminderSection(DaySummary& s, int month, int day) {
         notes::DecodeNote(bytes, r);
         int m = 0;
         int d = 0;
-        ReminderDate(r, m, d);
+        reminders::HeadingDate(r, m, d);
         if (m != month || d != day) return true;
         lines.push_back(plat::Cp437ToUtf8(notes::Heading(r)));
         for (std::string& line : BodyLines(r.body, kWideColumns, kWideRows)) lines.push_back("  " + line);
@@ -76,8 +78,8 @@ void PlannerSection(DaySummary& s, const std::string& key) {
         for (int row = 0; row < planner::kDailyLines; ++row) {
           const std::string text = planner::Text(r.lines[row]);
           if (text.find_first_not_of(' ') == std::string::npos) continue;
-          std::string label = HourLabel(state::Settings.firstHour, row);
-          if (label.size() < 2) label.insert(0, " ");
+          std::string label = std::to_string(planner::RowHour(state::Settings.firstHour, row)) + ":00";
+          if (label.size() < 5) label.insert(0, " ");
           lines.push_back(label + "  " + plat::Cp437ToUtf8(text));
         }
         return false;

@@ -3,8 +3,13 @@
 // between cells. Characters pushed off the end of a line by insert-mode typing
 // wait on the overflow stack, and the part of a line joined by Backspace that
 // did not fit waits in the shadow, until deletions make room for them.
+// No character that was typed or stored is lost without a key that deletes
+// it: what still waits when the cursor leaves the line is placed on new lines
+// below it, and a key that would push text past the last body cell, or a
+// character onto a full overflow, is refused with a beep.
 #include "notes/editor.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -159,6 +164,71 @@ void ClearCarry() {
   ed.joined = false;
 }
 
+bool Blank(std::uint8_t ch) { return ch == kSpace || ch == 0; }
+
+// True when opening `lines` lines pushes nothing but blanks past cell 1500.
+bool RoomForLines(int lines) {
+  for (int i = kLastCell - lines * ed.lineLength + 1; i <= kLastCell; ++i)
+    if (!Blank(Cell(i))) return false;
+  return true;
+}
+
+// Lines needed for `text` once its trailing blanks are left out; at least 1.
+int LinesFor(const std::string& text) {
+  std::size_t used = text.size();
+  while (used > 0 && Blank(static_cast<std::uint8_t>(text[used - 1]))) --used;
+  const int n = ed.lineLength;
+  const int lines = (static_cast<int>(used) + n - 1) / n;
+  return lines < 1 ? 1 : lines;
+}
+
+// What belongs to the cursor's line but is in none of its cells: after a
+// join, the shadow past the cells from the cursor to the line's end (the
+// overflow then only repeats part of it); else the overflow in reading order.
+std::string PendingText() {
+  std::string text;
+  if (ed.joined) {
+    const std::size_t shown = static_cast<std::size_t>(ed.lineLength - ed.col + 1);
+    if (ed.shadow.size() > shown) text = ed.shadow.substr(shown);
+  } else {
+    for (int k = ed.overflowCount - 1; k >= 0; --k) text.push_back(static_cast<char>(ed.overflow[k]));
+  }
+  return text;
+}
+
+// Opens enough lines after the cursor's line for `text` and writes it there
+// from the first new cell on. False (nothing changed) when that would push
+// text past cell 1500.
+bool WriteOnNewLines(const std::string& text) {
+  const int lines = LinesFor(text);
+  if (!RoomForLines(lines)) return false;
+  const int next = LineEnd() + 1;
+  for (int l = 0; l < lines; ++l) OpenLineAt(next);
+  const int room = lines * ed.lineLength;
+  for (int k = 0; k < static_cast<int>(text.size()) && k < room; ++k)
+    SetCell(next + k, static_cast<std::uint8_t>(text[k]));
+  return true;
+}
+
+// Before the cursor leaves its line: text still waiting for it goes onto new
+// lines below it, and the area is drawn again. False, with a beep and nothing
+// changed, when there is no room for it; the key is then refused.
+bool PlacePending() {
+  const std::string text = PendingText();
+  if (LinesFor(text) == 1 && std::all_of(text.begin(), text.end(), [](char c) {
+        return Blank(static_cast<std::uint8_t>(c));
+      })) {
+    return true;  // nothing but blanks wait
+  }
+  if (!WriteOnNewLines(text)) {
+    ui::Beep();
+    return false;
+  }
+  ClearCarry();
+  DrawNoteBody(ed.left, ed.top, ed.width, ed.height);
+  return true;
+}
+
 void ToggleInsert() {
   ed.insertMode = !ed.insertMode;
   if (!ed.insertMode) {
@@ -208,8 +278,12 @@ void JoinWithLineAbove() {
     if (ch != kSpace && ch != 0) break;
     ++b;
   }
+  // What still waited for the lower line (its overflow, or the rest of an
+  // earlier join) follows it in the shadow.
+  const std::string waiting = PendingText();
   ed.shadow.clear();
   for (int i = 0; i < n; ++i) ed.shadow.push_back(static_cast<char>(Cell(lower + i)));
+  ed.shadow += waiting;
   for (int i = 0; i < n; ++i) SetCell(lower + i, kSpace);
   DeleteLineAt(lower);
   PlaceCursor(ed.y - 1, n - b);
@@ -224,22 +298,28 @@ void JoinWithLineAbove() {
 }
 
 void SplitLine() {
-  const int n = ed.lineLength;
-  const int next = LineStart() + n;
-  OpenLineAt(next);
-  EraseMark();
   if (ed.y == ed.lastRow) {
+    // A blank line opens after the cursor's line and nothing more happens.
+    if (!RoomForLines(1)) {
+      ui::Beep();
+      return;
+    }
+    OpenLineAt(LineEnd() + 1);
+    EraseMark();
     DrawMark();
     return;
   }
+  // The rest of the line and what waited for it; more than a line of it
+  // takes as many new lines as it needs.
   std::string carry;
   for (int i = ed.pos; i <= LineEnd(); ++i) carry.push_back(static_cast<char>(Cell(i)));
-  if (!ed.joined)
-    for (int k = ed.overflowCount - 1; k >= 0; --k) carry.push_back(static_cast<char>(ed.overflow[k]));
-  if (static_cast<int>(carry.size()) > n) carry.resize(n);
+  carry += PendingText();
+  if (!WriteOnNewLines(carry)) {
+    ui::Beep();
+    return;
+  }
+  EraseMark();
   for (int i = ed.pos; i <= LineEnd(); ++i) SetCell(i, kSpace);
-  for (int k = 0; k < static_cast<int>(carry.size()); ++k)
-    SetCell(next + k, static_cast<std::uint8_t>(carry[k]));
   PlaceCursor(ed.y + 1, 1);
   FullRedraw();
   ClearCarry();
@@ -249,40 +329,48 @@ void TypeAtLineEnd(std::uint8_t typed) {
   const int n = ed.lineLength;
   const int start = LineStart();
   const int last = LineEnd();
-  const int next = last + 1;
-  OpenLineAt(next);
-  if (ed.y == ed.lastRow) return;  // the character is dropped
+  // On the lowest row there is no line below for the wrap: the character
+  // would be dropped, so the key is refused.
+  if (ed.y == ed.lastRow) {
+    ui::Beep();
+    return;
+  }
+  const std::uint8_t k = Cell(last);
+  // The last word: the characters back from the last cell (the typed one)
+  // to the first space.
+  int w = 0;
+  if (typed != kSpace) {
+    w = 1;
+    for (int i = last - 1; i >= start && Cell(i) != kSpace; --i) ++w;
+  }
+  const bool wraps = w <= n - 1;
+  // The new line: the last word, then the character that was in the last
+  // cell, then what waited for the line (the overflow only when it holds
+  // more than spaces).
+  std::string moved;
+  if (wraps && w > 0) {
+    for (int i = last - w + 1; i < last; ++i) moved.push_back(static_cast<char>(Cell(i)));
+    moved.push_back(static_cast<char>(typed));
+  }
+  moved.push_back(static_cast<char>(k));
+  const std::string pending = PendingText();
+  if (ed.joined || std::any_of(pending.begin(), pending.end(), [](char c) { return c != kSpace; }))
+    moved += pending;
+  if (!WriteOnNewLines(moved)) {
+    ui::Beep();
+    return;
+  }
   // The mark reaches one pixel into the next cell (past the area at the last
   // column), which the redraw does not erase.
   EraseMark();
-  const std::uint8_t k = Cell(last);
-  SetCell(last, typed);
-  SetCell(next, k);
-  // The last word: the characters back from the last cell to the first space.
-  int w = 0;
-  for (int i = last; i >= start && Cell(i) != kSpace; --i) ++w;
-  if (w > n - 1) {
-    PlaceCursor(ed.y + 1, 1);
-    FullRedraw();
-    ed.overflowCount = 0;
-    return;
+  if (wraps && w > 0) {
+    for (int i = last - w + 1; i <= last; ++i) SetCell(i, kSpace);
+  } else {
+    SetCell(last, typed);
   }
-  for (int j = 0; j < w; ++j) {
-    const int from = last - w + 1 + j;
-    SetCell(next + j, Cell(from));
-    SetCell(from, kSpace);
-  }
-  SetCell(next + w, k);
-  bool anyNonSpace = false;
-  for (int j = 0; j < ed.overflowCount; ++j)
-    if (ed.overflow[j] != kSpace) anyNonSpace = true;
-  if (anyNonSpace) {
-    int c = w + 2;
-    for (int j = ed.overflowCount - 1; j >= 0 && c <= n; --j, ++c) SetCell(next + c - 1, ed.overflow[j]);
-  }
-  PlaceCursor(ed.y + 1, w + 1);
+  PlaceCursor(ed.y + 1, wraps ? w + 1 : 1);
   FullRedraw();
-  ed.overflowCount = 0;
+  ClearCarry();
 }
 
 void TypeChar(std::uint8_t typed) {
@@ -292,11 +380,19 @@ void TypeChar(std::uint8_t typed) {
   }
   const int last = LineEnd();
   if (ed.insertMode) {
+    // A full overflow has no place for the character pushed off the line.
+    if (Cell(last) != 0 && ed.overflowCount == kOverflowCapacity) {
+      ui::Beep();
+      return;
+    }
     if (Cell(last) != 0) PushOverflow(Cell(last));
     for (int i = last; i > ed.pos; --i) SetCell(i, Cell(i - 1));
     SetCell(ed.pos, typed);
     for (int c = ed.col; c <= ed.lineLength; ++c) DrawCell(ed.left + c - 1, ed.y, Cell(LineStart() + c - 1));
   }
+  // Overwriting moves the cursor past the old character as Right does, so
+  // after a join the shadow drops it and stays in step with the cells.
+  if (!ed.insertMode && ed.joined && !ed.shadow.empty()) ed.shadow.erase(0, 1);
   DrawCell(ed.x, ed.y, typed);
   SetCell(ed.pos, typed);
   EraseMark();
@@ -366,6 +462,7 @@ void NoteEditor(int left, int top, int width, int height, int /*mode*/) {
     if (key == 0 && ext == ui::kScanInsert) {
       ToggleInsert();
     } else if (key == 27) {
+      if (!PlacePending()) continue;
       BarBox(498, 15, 545, 34);
       BarBox(558, 15, 605, 34);
       EraseMark();
@@ -374,6 +471,10 @@ void NoteEditor(int left, int top, int width, int height, int /*mode*/) {
     } else if (key == 0 && ext == ui::kScanDelete) {
       DeleteUnderCursor();
     } else if (key == 9) {
+      if (!RoomForLines(1)) {
+        ui::Beep();
+        continue;
+      }
       OpenLineAt(LineStart());
       FullRedraw();
     } else if (key == 4) {
@@ -381,6 +482,7 @@ void NoteEditor(int left, int top, int width, int height, int /*mode*/) {
       FullRedraw();
       ed.shadow.clear();
     } else if (key == 13 && !ed.insertMode) {
+      if (ed.y != ed.lastRow && !PlacePending()) continue;
       EraseMark();
       if (ed.y != ed.lastRow) PlaceCursor(ed.y + 1, 1);
       DrawMark();
@@ -389,10 +491,12 @@ void NoteEditor(int left, int top, int width, int height, int /*mode*/) {
     } else if (key == 25) {
       BlankLine();
     } else if (key == 0 && ext == ui::kScanDown) {
+      if (ed.y != ed.lastRow && !PlacePending()) continue;
       EraseMark();
       if (ed.y != ed.lastRow) MoveRows(1);
       DrawMark();
     } else if (key == 0 && ext == ui::kScanUp) {
+      if (ed.y != ed.top && !PlacePending()) continue;
       EraseMark();
       if (ed.y != ed.top) MoveRows(-1);
       DrawMark();

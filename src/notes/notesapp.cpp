@@ -2,15 +2,15 @@
 // panel of 18 rows of 54 characters, with Update, Print, Delete and Help.
 #include "notes/notesapp.h"
 
-#include <string_view>
-
 #include "notes/editor.h"
+#include "notes/notebody.h"
 #include "notes/noterec.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
+#include "ui/frame.h"
 #include "ui/graph.h"
 #include "ui/help.h"
 #include "ui/widgets.h"
@@ -21,27 +21,14 @@ namespace {
 
 using state::Settings;
 using ui::EventState;
+using ui::KeyIs;
 
 constexpr const char* kNoteFile = "Hnote.dat";
-constexpr int kRows = 18;
-constexpr int kColumns = 54;
-constexpr std::uint8_t kHiddenCode = 6;
 
-bool KeyIs(char lower) {
-  return EventState.key == static_cast<std::uint8_t>(lower) ||
-         EventState.key == static_cast<std::uint8_t>(lower - 'a' + 'A');
-}
 
 void DrawNotesScreen() {
   ui::DrawClock(525, 1, 0);
-  ui::FillBox(0, 0, 720, 10, 0, Settings.titleColour, 1);
-  ui::FillBox(0, 38, 720, 332, Settings.backPen, Settings.backColour, state::activePattern);
-  ui::FillBox(0, 337, 720, 350, 0, Settings.titleColour, 1);
-  ui::SetColor(0);
-  ui::Line(35, 0, 35, 10);
-  ui::Line(615, 0, 615, 10);
-  ui::Line(20, 335, 20, 350);
-  ui::Line(615, 335, 615, 350);
+  ui::DrawScreenFrame({35, 615, 20, 615});
 
   ui::FillBox(60, 50, 580, 60, 0, 3, 1);
   ui::FillBox(60, 60, 580, 300, 0, Settings.panelFill, 1);
@@ -122,14 +109,7 @@ void ShowNote() {
     return;
   }
   ui::SetColor(Settings.panelText);
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      const std::uint8_t cell = noteRecord.body[1 + kColumns * r + c];
-      if (cell == kHiddenCode) continue;
-      const char ch = static_cast<char>(cell);
-      ui::OutTextXY(72 + 9 * c, 72 + 12 * r, std::string_view(&ch, 1));
-    }
-  }
+  DrawBody(noteRecord, false);
   CloseNoteFile();
 }
 
@@ -142,7 +122,7 @@ void RunNotes() {
     if (KeyIs('p') || ui::LeftClickIn(241, 16, 289, 34)) PrintNote();
     if (KeyIs('d') || ui::LeftClickIn(161, 16, 219, 34)) DeleteNote();
     if (KeyIs('h') || ui::LeftClickIn(12, 16, 49, 34)) NotesHelp();
-    if (EventState.key == 27 || ui::LeftClickIn(1, 0, 49, 14)) {
+    if (EventState.key == ui::kKeyEsc || ui::LeftClickIn(1, 0, 49, 14)) {
       EventState.key = 0;
       EventState.mouseButtons = 0;
       return;

@@ -65,14 +65,11 @@ bool FindFreePhoneSlot() {
   bool found = false;
   (void)plat::IoResult();
   OpenPhoneFile(kPhoneFile);
-  for (std::uint32_t i = 0; i < phoneCount && !found; ++i) {
-    ReadPhoneRecord(i);
-    if (plat::IoResult() != 0) continue;  // a card that cannot be read is not taken for free
-    if (phoneRecord.companyOrName.length == 0 && phoneRecord.contactOrPhone.length == 0) {
-      phoneIndex = i;
-      found = true;
-    }
-  }
+  ScanPhoneFields(phoneCount, 1, 2, [&found](std::uint32_t n, const std::string_view* field) {
+    found = field[0].empty() && field[1].empty();
+    if (found) phoneIndex = n;
+    return !found;
+  });
   ClosePhoneFile();
   (void)plat::IoResult();
   return found;

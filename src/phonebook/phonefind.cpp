@@ -1,5 +1,6 @@
 // Find with its match browse, Move and Delete.
 #include <charconv>
+#include <cstdint>
 #include <string>
 
 #include "phonebook/phonecmds.h"
@@ -20,11 +21,10 @@ namespace {
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool StartsWith(const PhoneText& field, int capacity, const std::string& text) {
-  const std::size_t length = field.length > capacity ? static_cast<std::size_t>(capacity) : field.length;
-  if (length < text.size()) return false;
+bool StartsWith(std::string_view field, const std::string& text) {
+  if (field.size() < text.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i)
-    if (Upper(static_cast<char>(field.chars[i])) != Upper(text[i])) return false;
+    if (Upper(field[i]) != Upper(text[i])) return false;
   return true;
 }
 
@@ -62,19 +62,15 @@ void ShowMatch(std::size_t i) {
 void FindPhoneRecords(const std::string& text) {
   matchList.clear();
   const int k = fieldRow < 1 ? 1 : (fieldRow > kCardFields ? kCardFields : fieldRow);
-  const std::uint32_t kept = phoneIndex;
-  const PhoneRecord shown = phoneRecord;
   (void)plat::IoResult();
   OpenPhoneFile(kPhoneFile);
-  for (std::uint32_t n = 0;; ++n) {
-    ReadPhoneRecord(n);
-    if (plat::IoResult() != 0) break;  // the end of the file
-    if (StartsWith(Field(phoneRecord, k), Capacity(k), text)) matchList.push_back(n);
-  }
+  // Every card up to the end of the file, whatever the count said.
+  ScanPhoneFields(UINT32_MAX, k, k, [&text](std::uint32_t n, const std::string_view* field) {
+    if (StartsWith(field[0], text)) matchList.push_back(n);
+    return true;
+  });
   ClosePhoneFile();
   (void)plat::IoResult();
-  phoneRecord = shown;
-  phoneIndex = kept;
 }
 
 void FindPhone() {

@@ -2,6 +2,7 @@
 #include "phonebook/phonerec.h"
 
 #include <cstring>
+#include <vector>
 
 #include "platform/exitcode.h"
 #include "platform/files.h"
@@ -107,6 +108,32 @@ void AppendPhoneRecord() {
   // A card that could not be stored is not lost in silence.
   const int err = plat::IoResult();
   if (err != 0) plat::RuntimeError(err, "AppendPhoneRecord");
+}
+
+void ScanPhoneFields(std::uint32_t limit, int first, int last, const PhoneVisit& visit) {
+  constexpr std::uint32_t kRun = 4096;  // cards per read
+  first = ClampK(first);
+  last = ClampK(last) < first ? first : ClampK(last);
+  const int from = FieldAt(first);
+  const int width = FieldAt(last) + Capacity(last) + 1 - from;
+  std::vector<std::uint8_t> run(static_cast<std::size_t>(kRun) * static_cast<std::size_t>(width));
+  std::string_view values[kFieldCount];
+  std::uint32_t n = 0;
+  while (n < limit) {
+    const std::uint32_t want = limit - n < kRun ? limit - n : kRun;
+    const std::uint32_t got = plat::ChannelReadFields(phoneChannel, n, want, static_cast<std::uint32_t>(from),
+                                                      static_cast<std::uint32_t>(width), run.data());
+    for (std::uint32_t i = 0; i < got; ++i, ++n) {
+      const std::uint8_t* card = run.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(width);
+      for (int k = first; k <= last; ++k) {
+        const std::uint8_t* at = card + (FieldAt(k) - from);
+        const std::size_t length = at[0] > Capacity(k) ? static_cast<std::size_t>(Capacity(k)) : at[0];
+        values[k - first] = std::string_view(reinterpret_cast<const char*>(at + 1), length);
+      }
+      if (!visit(n, values)) return;
+    }
+    if (got < want) return;  // the end of the file
+  }
 }
 
 }  // namespace phonebook

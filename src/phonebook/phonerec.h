@@ -1,7 +1,9 @@
 // PhoneRecord (1196 bytes) and the phone-file channel.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace phonebook {
 
@@ -52,5 +54,12 @@ void ReadPhoneRecord(std::uint32_t n);
 void WritePhoneRecord(std::uint32_t n);
 // Adds the buffer at record count x 1196; checked like the record write.
 void AppendPhoneRecord();
+// Reads fields `first` to `last` (1-16) of the open file's cards from 0 on,
+// many cards at a time, giving each card's number and the values of those
+// fields (fields[0] is field `first`) to `visit`, until it returns false,
+// `limit` cards have been read or the file ends. The record buffer is left
+// alone.
+using PhoneVisit = std::function<bool(std::uint32_t n, const std::string_view* fields)>;
+void ScanPhoneFields(std::uint32_t limit, int first, int last, const PhoneVisit& visit);
 
 }  // namespace phonebook

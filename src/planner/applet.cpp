@@ -15,14 +15,11 @@ namespace planner {
 namespace {
 
 using ui::EventState;
+using ui::KeyIs;
 
 constexpr int kLastRow = kDailyLines - 1;
 constexpr std::uint8_t kHelpPage = 9;
 
-bool KeyIs(char lower) {
-  return EventState.key == static_cast<std::uint8_t>(lower) ||
-         EventState.key == static_cast<std::uint8_t>(lower - 'a' + 'A');
-}
 // The planner's regions are open intervals.
 bool Inside(int x1, int x2, int y1, int y2) {
   return EventState.mouseX > x1 && EventState.mouseX < x2 && EventState.mouseY > y1 && EventState.mouseY < y2;
@@ -87,10 +84,10 @@ void RunDailyPlanner() {
   for (;;) {
     ui::WaitEvent();
     // Every test looks at the event as the tests before it left it.
-    if (EventState.key == 27 || LeftClick(0, 50, -1, 15)) break;
+    if (EventState.key == ui::kKeyEsc || LeftClick(0, 50, -1, 15)) break;
     if (EventState.extKey == ui::kScanDown || AnyClick(418, 440, 15, 35)) RowDown();
     if (EventState.extKey == ui::kScanUp || AnyClick(450, 470, 15, 35)) RowUp();
-    if (EventState.key == 13) EditPlannerLine();
+    if (EventState.key == ui::kKeyEnter) EditPlannerLine();
     if (KeyIs('h') || LeftClick(11, 50, 15, 35)) PlannerHelp();
     if ((KeyIs('a') || LeftClick(60, 140, 15, 35)) && state::Settings.printerOption == 1) Alarm();
   }

@@ -8,6 +8,8 @@ namespace planner {
 
 constexpr int kDailyRecordSize = 1458;
 constexpr int kDailyLines = 17;
+// The heading of a record that holds no day's planner.
+constexpr const char* kFreeDayKey = "XXX";
 
 struct DailyText {
   std::uint8_t length;

@@ -26,7 +26,7 @@ extern std::string todayKey;
 // daily record is left holding the last record read.
 void FindTodayPlanner();  // the first record whose heading is todayKey
 void FindDayPlanner();    // the first record whose heading is the current day's key
-void FindFreePlanner();   // the first record whose heading is empty or "XXX"
+void FindFreePlanner();   // the first record whose heading is empty or kFreeDayKey
 
 // Makes the current day's planner: heading the current day's key, 17 empty
 // rows, written into the lowest free record or, when there is none, added at

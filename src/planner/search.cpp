@@ -17,7 +17,7 @@ std::string todayKey;
 
 namespace {
 
-bool IsFree(std::uint32_t, std::string_view heading, const std::string&) { return heading.empty() || heading == "XXX"; }
+bool IsFree(std::uint32_t, std::string_view heading, const std::string&) { return heading.empty() || heading == kFreeDayKey; }
 bool IsKey(std::uint32_t, std::string_view heading, const std::string& key) { return heading == key; }
 
 // The daily scan ends at a read that fails, so a record still in memory from

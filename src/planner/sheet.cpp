@@ -5,11 +5,13 @@
 #include <string>
 
 #include "planner/dailyrec.h"
+#include "planner/hours.h"
 #include "planner/planner.h"
 #include "platform/files.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
+#include "ui/frame.h"
 #include "ui/graph.h"
 #include "ui/widgets.h"
 
@@ -27,11 +29,10 @@ constexpr int kRowTextColumn = kRowTextX / 8;
 // is counted on unchanged (0:00, or 14:00 up to 30:00). Beside the first 12:00
 // stands PM, beside a later one AM.
 void DrawHourLabels() {
-  int h = Settings.firstHour;
   bool pmDrawn = false;
   for (int r = 0; r < kDailyLines; ++r) {
     const int y = RowTextY(r);
-    if (h == 13) h = 1;
+    const int h = RowHour(Settings.firstHour, r);
     const std::string digits = std::to_string(h);
     // A label longer than one character sits where a two-digit one does.
     ui::OutTextXY(digits.size() == 1 ? 33 : 25, y, digits + ":00");
@@ -39,7 +40,6 @@ void DrawHourLabels() {
       ui::OutTextXY(70, y, pmDrawn ? "AM" : "PM");
       pmDrawn = true;
     }
-    ++h;
   }
 }
 
@@ -59,21 +59,15 @@ void DrawPlannerScreen() {
   state::LoadSettings();
   ui::SetPalette(2, Settings.paletteTwo);
 
-  ui::FillBox(0, 0, 720, 10, 0, Settings.titleColour, ui::kSolidFill);
-  ui::FillBox(0, 38, 720, 332, Settings.backPen, Settings.backColour, state::activePattern);
-  ui::FillBox(0, 337, 720, 350, 0, Settings.titleColour, ui::kSolidFill);
-
+  // The marks take the colour of the sheet's lines.
+  ui::DrawScreenFrame({45, 600, 30, 610}, Settings.panelText);
   ui::FillBox(19, 41, 620, 325, Settings.panelText, Settings.panelFill, ui::kSolidFill);
-  ui::Line(45, 0, 45, 10);
-  ui::Line(600, 0, 600, 10);
-  ui::Line(30, 335, 30, 350);
-  ui::Line(610, 335, 610, 350);
   ui::Rectangle(20, 43, 618, 324);
   ui::Rectangle(95, 43, 618, 324);
   ui::OutTextXY(5, 2, "ESC");
   ui::OutTextXY(70, 54, "AM");
   DrawHourLabels();
-  ui::OutTextXY(70, 340, "DESKWARD 1.6");
+  ui::OutTextXY(70, 340, "DESKWARD 1.6");  // this bar has always read so, without PLUS
   ui::OutTextXY(250, 2, "  [DAILY PLANNER]");
 
   ui::FillBox(0, 14, 720, 34, 0, Settings.barColour, ui::kSolidFill);

@@ -39,5 +39,6 @@ void VideoClose() { ActiveBackend().VideoClose(); }
 void Present() { ActiveBackend().Present(); }
 bool QuitRequested() { return ActiveBackend().QuitRequested(); }
 std::int64_t MonotonicMs() { return ActiveBackend().MonotonicMs(); }
+void ForgetTypedKeys() { ActiveBackend().ForgetTypedKeys(); }
 
 }  // namespace plat

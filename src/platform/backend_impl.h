@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "platform/textscreen.h"
 
 namespace plat {
 
@@ -28,6 +29,18 @@ class Backend {
   virtual TimeOfDay HostTime() = 0;
   virtual void HostDate(int& year, int& month, int& day) = 0;
   virtual std::int64_t MonotonicMs() = 0;
+  // Overwrites what the back end still keeps of keys already read.
+  virtual void ForgetTypedKeys() {}
+
+  // While a program runs on the text screen. Begin is false when no text
+  // screen can be shown (the window then cannot open either): the program
+  // gets the inherited terminal instead.
+  virtual bool TextScreenBegin() = 0;
+  virtual void TextScreenEnd() = 0;
+  // Shows the text screen, then sleeps until host input arrives, one of the
+  // fds is readable or timeoutMs have passed (< 0: no limit).
+  virtual void TextScreenWait(const int* fds, int count, int timeoutMs) = 0;
+  virtual bool TextScreenKey(text::TermKey& key) = 0;
 };
 
 Backend& ActiveBackend();

@@ -90,4 +90,6 @@ bool SetDate(int year, int month, int day) {
 
 long DateOffsetDays() { return dayOffset; }
 
+void RestoreDateOffset(long days) { dayOffset = days; }
+
 }  // namespace plat

@@ -21,6 +21,9 @@ DosDate GetDate();
 bool SetDate(int year, int month, int day);
 // The day offset now in force, in days (0 when the date was never moved).
 long DateOffsetDays();
+// Puts back an offset that DateOffsetDays gave, so that the date follows the
+// host's clock again as it did then (across a midnight passed meanwhile too).
+void RestoreDateOffset(long days);
 // Milliseconds from an arbitrary start, never going back.
 std::int64_t MonotonicMs();
 

@@ -1,5 +1,6 @@
 // Text between code page 437 (the data files) and UTF-8 (the host).
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,12 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // other control characters are dropped; a character with no code page 437 form becomes
 // `replacement` and is counted in `unmapped`, as is an invalid byte sequence.
 std::string Utf8ToCp437(std::string_view utf8, char replacement, int& unmapped);
+
+// The character a code shows, and back. The upper half comes from the host's
+// iconv table; the glyphs at codes 1-31 and 127 (which iconv reads as control
+// characters) from the font's own table. Code 0 shows a space; a character
+// without a code gives -1.
+char32_t Cp437ToUnicode(std::uint8_t code);
+int UnicodeToCp437(char32_t ch);
 
 }  // namespace plat

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "platform/exitcode.h"
+#include "platform/faults.h"
+#include "platform/hostio.h"
 
 namespace plat {
 
@@ -72,21 +74,6 @@ ssize_t ReadFully(int fd, std::uint8_t* buf, std::size_t len, off_t off) {
   return static_cast<ssize_t>(done);
 }
 
-// Writes all len bytes at off; 0, or the errno of the failure.
-int WriteFully(int fd, const std::uint8_t* buf, std::size_t len, off_t off) {
-  std::size_t done = 0;
-  while (done < len) {
-    const ssize_t w = pwrite(fd, buf + done, len - done, off + static_cast<off_t>(done));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (w == 0) return ENOSPC;
-    done += static_cast<std::size_t>(w);
-  }
-  return 0;
-}
-
 // The error a write on a channel opened read-only gets: the medium is
 // write-protected, or access to the file is denied.
 int ReadOnlyError(int fd) {
@@ -123,10 +110,11 @@ int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, boo
     if (kept < 0) return DosErrorFromErrno(errno);
   }
 
-  const int err = WriteFully(ch.fd, buf, ch.recordSize, off);
+  const int err = hostio::WriteWhole(ch.fd, buf, ch.recordSize, off);
   if (err == 0) return 0;
 
-  if (kept > 0) (void)WriteFully(ch.fd, before.data(), static_cast<std::size_t>(kept), off);
+  const faults::Undoing undo;
+  if (kept > 0) (void)hostio::WriteWhole(ch.fd, before.data(), static_cast<std::size_t>(kept), off);
   struct stat now;
   if (fstat(ch.fd, &now) == 0 && now.st_size > st.st_size) {
     while (ftruncate(ch.fd, st.st_size) != 0 && errno == EINTR) {
@@ -144,11 +132,9 @@ std::string MatchEntry(const std::string& dir, const std::string& name, EntryFil
   std::string found;
   while (dirent* e = readdir(d)) {
     if (!SameIgnoringCase(e->d_name, name)) continue;
-    const bool exact = name == e->d_name;
-    if (!exact && !found.empty() && std::strcmp(e->d_name, found.c_str()) >= 0) continue;
+    if (!found.empty() && std::strcmp(e->d_name, found.c_str()) >= 0) continue;
     if (accept != nullptr && !accept(prefix + e->d_name)) continue;
     found = e->d_name;
-    if (exact) break;
   }
   closedir(d);
   return found;
@@ -171,15 +157,10 @@ void ChannelOpen(RecordChannel& ch, const std::string& name) {
     ch.fd = -1;
   }
   const std::string path = ResolveName(name);
-  int fd;
-  do {
-    fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  int fd = hostio::OpenRegular(path, O_RDWR);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     // Readable but not writable: reads still work, writes are refused.
-    do {
-      fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    fd = hostio::OpenRegular(path, O_RDONLY);
   }
   if (fd < 0) {
     ioStatus = DosErrorFromErrno(errno);
@@ -232,6 +213,39 @@ bool ChannelRead(RecordChannel& ch, std::uint32_t n, std::uint8_t* buf) {
   return true;
 }
 
+std::uint32_t ChannelReadFields(RecordChannel& ch, std::uint32_t first, std::uint32_t count,
+                                std::uint32_t offset, std::uint32_t length, std::uint8_t* out) {
+  if (ch.fd < 0) {
+    ioStatus = kErrFileNotOpen;
+    return 0;
+  }
+  if (ch.recordSize == 0 || offset + length > ch.recordSize) {
+    ioStatus = kErrDiskRead;
+    return 0;
+  }
+  constexpr std::size_t kBlockBytes = 1 << 20;
+  const std::uint32_t perBlock = std::max<std::uint32_t>(1, kBlockBytes / ch.recordSize);
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(perBlock) * ch.recordSize);
+  std::uint32_t done = 0;
+  while (done < count) {
+    const off_t off = RecordOffset(ch, first + done);
+    if (off < 0) break;
+    const std::uint32_t want = std::min(perBlock, count - done);
+    const ssize_t got = ReadFully(ch.fd, block.data(), static_cast<std::size_t>(want) * ch.recordSize, off);
+    if (got < 0) {
+      ioStatus = kErrDiskRead;
+      return done;
+    }
+    const auto records = static_cast<std::uint32_t>(static_cast<std::size_t>(got) / ch.recordSize);
+    for (std::uint32_t i = 0; i < records; ++i)
+      std::memcpy(out + static_cast<std::size_t>(done + i) * length,
+                  block.data() + static_cast<std::size_t>(i) * ch.recordSize + offset, length);
+    done += records;
+    if (records < want) break;  // the end of the file
+  }
+  return done;
+}
+
 void ChannelWrite(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf) {
   const int err = WriteRecord(ch, n, buf, false);
   if (err != 0) RuntimeError(err, ch.place);
@@ -252,11 +266,7 @@ void ChannelClose(RecordChannel& ch) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out, std::size_t limit) {
-  const std::string resolved = ResolveName(path);
-  int fd;
-  do {
-    fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = hostio::OpenRegular(ResolveName(path), O_RDONLY);
   if (fd < 0) return false;
   std::string text;
   char chunk[8192];
@@ -281,6 +291,14 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::size_t limit)
 bool FileExists(const std::string& path) {
   struct stat st;
   return stat(ResolveName(path).c_str(), &st) == 0;
+}
+
+std::FILE* OpenReadStream(const std::string& path) {
+  const int fd = hostio::OpenRegular(ResolveName(path), O_RDONLY);
+  if (fd < 0) return nullptr;
+  std::FILE* f = fdopen(fd, "rb");
+  if (f == nullptr) close(fd);
+  return f;
 }
 
 }  // namespace plat

@@ -2,6 +2,7 @@
 // and fixed-size record channels that never leave a torn record.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace plat {
@@ -12,8 +13,9 @@ extern int ioStatus;
 // Returns ioStatus and sets it back to 0.
 int IoResult();
 
-// The existing file in the current directory whose name equals `name` without
-// regard to case; `name` itself when there is none (a new file gets the
+// The existing entry of the current directory (or of the directory `name`
+// names) whose name equals `name` without regard to case, chosen as
+// MatchEntry chooses; `name` itself when there is none (a new file gets the
 // spelling the program gives).
 std::string ResolveName(const std::string& name);
 
@@ -36,19 +38,31 @@ bool ChannelRead(RecordChannel& ch, std::uint32_t n, std::uint8_t* buf);
 // Writes record n (n = count adds a record). Any failure is a run-time error;
 // the file keeps a whole number of records and every other record's bytes.
 void ChannelWrite(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf);
+// Copies bytes [offset, offset + length) of each record from `first` on, at
+// most `count` records, into out (`length` bytes a record), reading the file
+// in large blocks. Returns how many records were copied: fewer at the end of
+// the file, or when a read fails (ioStatus set); 0 with ioStatus set when the
+// channel is closed.
+std::uint32_t ChannelReadFields(RecordChannel& ch, std::uint32_t first, std::uint32_t count,
+                                std::uint32_t offset, std::uint32_t length, std::uint8_t* out);
 // Adds a record at the end. A failure sets ioStatus and leaves the file as it was.
 void ChannelAppend(RecordChannel& ch, const std::uint8_t* buf);
 // Closing a closed channel sets ioStatus.
 void ChannelClose(RecordChannel& ch);
 
-// Whole-file helpers for text files.
+// Whole-file helpers for text files. Data files are opened without waiting
+// and only when they are regular files (a FIFO or a device is refused);
+// symbolic links are followed.
 bool ReadWholeFile(const std::string& path, std::string& out, std::size_t limit);
 bool FileExists(const std::string& path);
+// The data file opened for reading as a stream, or nullptr.
+std::FILE* OpenReadStream(const std::string& path);
 
 // The entry of directory `dir` spelled like `name` without regard to ASCII
-// case, for which `accept` (given the entry's path) holds: the exact spelling
-// when there is one, else the first in byte order, so that the choice never
-// depends on the directory's order. Empty when there is none.
+// case, for which `accept` (given the entry's path) holds: the first in byte
+// order, whatever spelling is asked for, so that every spelling of a name
+// reaches the same entry and the choice never depends on the directory's
+// order. Empty when there is none.
 using EntryFilter = bool (*)(const std::string& path);
 std::string MatchEntry(const std::string& dir, const std::string& name, EntryFilter accept = nullptr);
 

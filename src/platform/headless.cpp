@@ -1,27 +1,48 @@
 #include "platform/headless.h"
 
+#include <poll.h>
+#include <signal.h>
+
 #include <deque>
 
 #include "platform/backend_impl.h"
+#include "platform/endsignals.h"
 #include "platform/exitcode.h"
 #include "platform/serial.h"
 #include "platform/serial_capture.h"
+#include "platform/textscreen.h"
 
 namespace plat {
 
 namespace {
 
 struct Item {
-  enum Kind { kKey, kClick, kTime } kind;
+  enum Kind { kKey, kClick, kTime, kDate, kSignal } kind;
   BiosKey key;
   std::uint16_t buttons;
   int x, y;
   TimeOfDay time;
+  int signal;
+  int year, month, day;  // kDate: the host's new date
 };
+
+// The script of the text screen: keys typed for the program that runs there,
+// a wait for its screen to show a text, the window closed.
+struct TermItem {
+  enum Kind { kKey, kWaitFor, kClose } kind;
+  BiosKey key;
+  std::string text;
+};
+
+// A program on the text screen that has not ended after this long (real
+// time) counts as having had its window closed, so a test cannot hang.
+constexpr std::int64_t kTextScreenLimitMs = 20000;
 
 class Headless final : public Backend {
  public:
   std::deque<Item> queue;
+  std::deque<TermItem> termQueue;
+  std::int64_t textSince = 0;
   bool quit = false;
   int dryReads = 0;
   int dryLimit = 2000;
@@ -45,8 +66,28 @@ class Headless final : public Backend {
     }
   }
 
+  // A scripted change of the host's clock: a time of day or a date.
+  void ApplyClock(const Item& it) {
+    if (it.kind == Item::kTime) SetTimeOfDay(it.time);
+    if (it.kind == Item::kDate) {
+      year = it.year;
+      month = it.month;
+      day = it.day;
+    }
+  }
+
   void SetTimeOfDay(const TimeOfDay& t) {
     baseMsOfDay = ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.hundredth * 10 - elapsedMs;
+  }
+
+  // Signal items at the head of the queue are raised as they are reached.
+  void RaiseLeadingSignals() {
+    while (!queue.empty() && queue.front().kind == Item::kSignal) {
+      const int sig = queue.front().signal;
+      queue.pop_front();
+      raise(sig);
+    }
+    if (NoteEndSignal()) quit = true;
   }
 
   BiosKey DryKey() {
@@ -56,6 +97,8 @@ class Headless final : public Backend {
   }
 
   bool KeyWaiting() override {
+    RaiseLeadingSignals();
+    if (quit && queue.empty()) return true;
     if (queue.empty()) {
       quit = true;
       return true;
@@ -65,8 +108,13 @@ class Headless final : public Backend {
 
   BiosKey ReadKey() override {
     // A bare keyboard read passes over clicks and lets scripted time go by.
+    RaiseLeadingSignals();
     while (!queue.empty() && queue.front().kind != Item::kKey) {
-      if (queue.front().kind == Item::kTime) SetTimeOfDay(queue.front().time);
+      if (queue.front().kind == Item::kSignal) {
+        RaiseLeadingSignals();
+        continue;
+      }
+      ApplyClock(queue.front());
       queue.pop_front();
     }
     if (queue.empty()) return DryKey();
@@ -93,14 +141,15 @@ class Headless final : public Backend {
 
   void WaitInput(int) override {
     ++presents;
+    RaiseLeadingSignals();
     if (queue.empty()) {
       // Nothing will ever come: a wait that does not read keys would spin.
       if (++idleWaits > 100000) throw ExitRequest{headless::kScriptDry};
       return;
     }
     idleWaits = 0;
-    if (queue.front().kind == Item::kTime) {
-      SetTimeOfDay(queue.front().time);
+    if (queue.front().kind == Item::kTime || queue.front().kind == Item::kDate) {
+      ApplyClock(queue.front());
       queue.pop_front();
     } else if (queue.front().kind == Item::kClick) {
       queue.pop_front();  // a click that nobody polled for passes unseen
@@ -126,7 +175,49 @@ class Headless final : public Backend {
   bool VideoOpen(const char*&) override { return true; }
   void VideoClose() override {}
   void Present() override { ++presents; }
-  bool QuitRequested() override { return quit; }
+  bool QuitRequested() override {
+    if (NoteEndSignal()) quit = true;
+    return quit;
+  }
+
+  bool TextScreenBegin() override {
+    textSince = HostMonotonicMs();
+    return true;
+  }
+  void TextScreenEnd() override {}
+
+  // The next scripted key for the program on the text screen; a wait for a
+  // text holds the script until the screen shows it.
+  bool TextScreenKey(text::TermKey& key) override {
+    while (!termQueue.empty()) {
+      TermItem& item = termQueue.front();
+      if (item.kind == TermItem::kWaitFor) {
+        if (!text::Shows(item.text)) return false;
+        termQueue.pop_front();
+        continue;
+      }
+      if (item.kind == TermItem::kClose) {
+        quit = true;
+        termQueue.pop_front();
+        continue;
+      }
+      key = text::TermKey{item.key, 0};
+      termQueue.pop_front();
+      return true;
+    }
+    return false;
+  }
+
+  void TextScreenWait(const int* fds, int count, int timeoutMs) override {
+    ++presents;
+    if (HostMonotonicMs() - textSince > kTextScreenLimitMs) quit = true;
+    if (!termQueue.empty() && termQueue.front().kind != TermItem::kWaitFor) return;
+    pollfd p[4];
+    int n = 0;
+    for (int i = 0; i < count && n < 4; ++i) p[n++] = pollfd{fds[i], POLLIN, 0};
+    if (timeoutMs < 0 || timeoutMs > 100) timeoutMs = 100;
+    poll(p, static_cast<nfds_t>(n), timeoutMs);
+  }
 
   TimeOfDay HostTime() override {
     std::int64_t ms = (baseMsOfDay + elapsedMs) % (24LL * 3600 * 1000);
@@ -191,6 +282,7 @@ namespace headless {
 void Reset() {
   Headless& h = H();
   h.queue.clear();
+  h.termQueue.clear();
   h.quit = false;
   h.dryReads = 0;
   h.dryLimit = 2000;
@@ -208,6 +300,7 @@ void Reset() {
   h.idleWaits = 0;
   SetActiveBackend(&h);
   SetDate(1994, 3, 9);  // no day offset
+  text::Clear();
   for (SerialPortCapture& c : serialPorts) c = SerialPortCapture{};
 }
 
@@ -238,6 +331,46 @@ void PushTime(int hour, int minute, int second, int hundredth) {
   Item it{};
   it.kind = Item::kTime;
   it.time = {hour, minute, second, hundredth};
+  H().queue.push_back(it);
+}
+
+void PushSignal(int sig) {
+  Item it{};
+  it.kind = Item::kSignal;
+  it.signal = sig;
+  H().queue.push_back(it);
+}
+
+void TypeOnTextScreen(const std::string& text) {
+  for (unsigned char c : text) KeyOnTextScreen(c, KeyForChar(c).scan);
+}
+
+void KeyOnTextScreen(std::uint8_t ch, std::uint8_t scan) {
+  TermItem it{};
+  it.kind = TermItem::kKey;
+  it.key = {ch, scan};
+  H().termQueue.push_back(it);
+}
+
+void WaitForText(const std::string& text) {
+  TermItem it{};
+  it.kind = TermItem::kWaitFor;
+  it.text = text;
+  H().termQueue.push_back(it);
+}
+
+void CloseWhileOnTextScreen() {
+  TermItem it{};
+  it.kind = TermItem::kClose;
+  H().termQueue.push_back(it);
+}
+
+void PushHostDate(int year, int month, int day) {
+  Item it{};
+  it.kind = Item::kDate;
+  it.year = year;
+  it.month = month;
+  it.day = day;
   H().queue.push_back(it);
 }
 

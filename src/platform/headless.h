@@ -25,6 +25,19 @@ void PushText(const std::string& text);
 void PushClick(std::uint16_t buttons, int x, int y);
 // Sets the time of day when the wait reaches it; the wait makes one pass.
 void PushTime(int hour, int minute, int second, int hundredth);
+// Sets the host's date when the wait reaches it (a midnight passing).
+void PushHostDate(int year, int month, int day);
+
+// The signal is raised when the script reaches this point.
+void PushSignal(int sig);
+
+// The script of the text screen, taken in its own order while a program runs
+// there: keys typed for it, a wait until its screen shows `text`, and the
+// window closed. Each key goes as the BIOS pair through the terminal.
+void TypeOnTextScreen(const std::string& text);
+void KeyOnTextScreen(std::uint8_t ch, std::uint8_t scan);
+void WaitForText(const std::string& text);
+void CloseWhileOnTextScreen();
 
 void SetTime(int hour, int minute, int second, int hundredth);
 void SetHostDate(int year, int month, int day);

@@ -15,32 +15,15 @@
 #include <cstring>
 
 #include "platform/exitcode.h"
+#include "platform/faults.h"
 #include "platform/files.h"
+#include "platform/hostio.h"
 
 namespace plat {
 
-std::string FindEntryAnyCase(const std::string& name) {
-  struct stat st;
-  if (::lstat(name.c_str(), &st) == 0) return name;
-  return MatchEntry(".", name);
-}
+std::string FindEntryAnyCase(const std::string& name) { return MatchEntry(".", name); }
 
 namespace {
-
-// Writes all of `bytes`; 0 or the host errno.
-int WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return ENOSPC;
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
-}
 
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -59,12 +42,14 @@ void SyncDirectory(const std::string& dir) {
 }  // namespace
 
 int CreateNewFile(const std::string& name, const std::string& bytes) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  int fd = -1;
+  if (const int injected = faults::NextWriteFault(); injected != 0) errno = injected;
+  else fd = hostio::CreateExclusive(name, 0666);
   if (fd < 0) {
     if (errno == EEXIST) return kCreateExists;
     return DosErrorFromErrno(errno);
   }
-  int err = WriteAll(fd, bytes);
+  int err = hostio::WriteWhole(fd, bytes.data(), bytes.size());
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err != 0) {
     ::unlink(name.c_str());  // ours, and not whole: a later run makes it again
@@ -73,7 +58,7 @@ int CreateNewFile(const std::string& name, const std::string& bytes) {
   return 0;
 }
 
-int ReplaceFile(const std::string& path, const std::string& bytes) {
+int ReplaceFile(const std::string& path, const std::string& bytes, int mode) {
   // Through a symbolic link the file it names is the one replaced.
   std::string target = path;
   if (char* real = ::realpath(path.c_str(), nullptr)) {
@@ -82,14 +67,20 @@ int ReplaceFile(const std::string& path, const std::string& bytes) {
   }
   struct stat old;
   if (::stat(target.c_str(), &old) != 0) return DosErrorFromErrno(errno);
+  if (!S_ISREG(old.st_mode)) return kErrAccessDenied;
+  const mode_t bits = mode >= 0 ? static_cast<mode_t>(mode) : (old.st_mode & 07777);
   std::string temp = DirectoryOf(target) + "/.dkward-new-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return DosErrorFromErrno(errno);
-  int err = 0;
-  if (::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
-  if (err == 0) err = WriteAll(fd, bytes);
+  int err = faults::NextWriteFault();
+  // mkstemp makes the file exclusively, owner-only, so no one else can see
+  // it before its bits are set.
+  const int fd = err == 0 ? ::mkostemp(temp.data(), O_CLOEXEC) : -1;
+  if (fd < 0) return DosErrorFromErrno(err != 0 ? err : errno);
+  if (::fchmod(fd, bits) != 0) err = errno;
+  if (err == 0) err = hostio::WriteWhole(fd, bytes.data(), bytes.size());
+  if (err == 0) err = faults::NextWriteFault();
   if (err == 0 && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0) err = faults::NextWriteFault();
   if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
   if (err != 0) {
     ::unlink(temp.c_str());

@@ -7,25 +7,26 @@
 namespace plat {
 
 // The spelling of the entry of the current directory whose name equals `name`
-// without regard to case (the exact spelling first, else the smallest in byte
-// order, as plat::ResolveName chooses); "" when there is none.
+// without regard to case (the smallest in byte order, as plat::ResolveName
+// chooses, whatever spelling is asked for); "" when there is none.
 // Any kind of entry counts, whether or not it can be opened.
 std::string FindEntryAnyCase(const std::string& name);
 
 // Result of CreateNewFile besides 0 (done) and a DOS error number.
 constexpr int kCreateExists = -1;
 
-// Creates `name` exclusively (never opening an existing entry) and writes
+// Creates `name` exclusively (never opening an existing entry, never
+// through a symbolic link) and writes
 // `bytes` into it. 0 when done; kCreateExists when an entry of that name
 // appeared meanwhile (nothing touched); else the DOS error number, and a file
 // that was created but could not be written whole is removed again.
 int CreateNewFile(const std::string& name, const std::string& bytes);
 
-// Replaces the file `path` by one holding `bytes`: a new file in the same
-// directory, flushed to the disk, renamed over the old one, keeping its
-// permission bits. 0 when done, else the DOS error number (the old file is
-// then unchanged).
-int ReplaceFile(const std::string& path, const std::string& bytes);
+// Replaces the regular file `path` by one holding `bytes`: a new file in the
+// same directory, flushed to the disk, renamed over the old one, with the
+// permission bits `mode` (-1: the old file's). 0 when done, else the DOS
+// error number (the old file is then unchanged).
+int ReplaceFile(const std::string& path, const std::string& bytes, int mode = -1);
 
 // Results of ReadSecretLine.
 enum : int { kSecretRead = 0, kSecretNoInput = 1, kSecretTooLong = 2 };

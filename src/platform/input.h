@@ -34,6 +34,11 @@ bool VideoOpen(const char*& error);
 void VideoClose();
 void Present();
 
+// Overwrites every copy the back end keeps of keys already read (a key is
+// wiped from the queue as it is read; this reaches the host's event buffers).
+// Keys typed ahead and not read yet stay.
+void ForgetTypedKeys();
+
 // The user closed the window: waits then read Esc again and again.
 bool QuitRequested();
 

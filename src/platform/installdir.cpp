@@ -11,6 +11,7 @@
 
 #include "platform/exitcode.h"
 #include "platform/files.h"
+#include "platform/hostio.h"
 #include "platform/settings.h"
 
 namespace plat {
@@ -32,21 +33,6 @@ int OpenPart(int dirFd, const std::string& part) {
   return openat(dirFd, found.c_str(), kDirFlags);
 }
 
-// Writes all of the buffer; false on a failure or a write of nothing.
-bool WriteBlock(int fd, const char* data, std::size_t size, int& err) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      err = n < 0 ? errno : ENOSPC;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Copies the whole of `in` to `out`; 0 or the host errno.
 int CopyBytes(int in, int out) {
   char buf[65536];
@@ -57,8 +43,7 @@ int CopyBytes(int in, int out) {
       if (errno == EINTR) continue;
       return errno;
     }
-    int err = 0;
-    if (!WriteBlock(out, buf, static_cast<std::size_t>(n), err)) return err;
+    if (const int err = hostio::WriteWhole(out, buf, static_cast<std::size_t>(n)); err != 0) return err;
   }
 }
 

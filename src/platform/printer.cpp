@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/hostio.h"
 #include "platform/settings.h"
 #include "platform/surface.h"
 
@@ -164,9 +165,7 @@ std::uint8_t DeviceStatus(const std::string& path) {
   if (fd < 0) return kPrinterNotReady;
   std::uint8_t status = kPrinterReady;
   int raw = 0;
-  // The register has BUSY and ACK inverted relative to the BIOS byte and
-  // ERROR active low; the BIOS reports "not busy", "ack" and "I/O error".
-  if (ioctl(fd, LPGETSTATUS, &raw) == 0) status = static_cast<std::uint8_t>((raw ^ 0x48) & 0xF8);
+  if (ioctl(fd, LPGETSTATUS, &raw) == 0) status = PortStatusByte(raw);
   close(fd);
   return status;
 }
@@ -194,18 +193,7 @@ std::string ToUtf8(const std::string& text) {
   return out;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+bool WriteAll(int fd, const std::string& data) { return hostio::WriteWhole(fd, data.data(), data.size()) == 0; }
 
 bool WritePath(const std::string& path, int flags, const std::string& data) {
   const int fd = open(path.c_str(), flags | O_WRONLY | O_CLOEXEC | O_NOCTTY, 0644);
@@ -259,6 +247,11 @@ bool PipeToCommand(const std::vector<std::string>& words, const std::string& dat
 }
 
 }  // namespace
+
+// The register's ACK reads the other way round from the BIOS byte and its
+// ERROR is active low; the BIOS reports "not busy", "ack" and "I/O error".
+// BUSY is inverted in the port itself, so its bit already reads "not busy".
+std::uint8_t PortStatusByte(int raw) { return static_cast<std::uint8_t>((raw ^ 0x48) & 0xF8); }
 
 std::uint8_t PrinterStatus() {
   const Target t = ParseTarget(Config().lpt1);

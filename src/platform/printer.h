@@ -12,6 +12,8 @@ constexpr std::uint8_t kPrinterNotReady = 0x08;
 
 // The firmware status byte of printer port 1: 0x90 when ready.
 std::uint8_t PrinterStatus();
+// The status byte of a parallel port whose status register reads `raw`.
+std::uint8_t PortStatusByte(int raw);
 // Sends one print job of CP437 text; false when it could not be delivered.
 bool PrintJob(const std::string& text);
 

@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
+
+#include "platform/hostio.h"
 
 namespace plat {
 
@@ -12,11 +15,6 @@ namespace {
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr ? v : "";
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -76,15 +74,15 @@ std::string ScreenshotName(const std::tm& when, int n) {
   return name + ".png";
 }
 
-std::string NewScreenshotPath() {
+int NewScreenshotFile(const std::tm& when, std::string& path) {
   const std::string pictures = PicturesDirectory();
   const std::string dir = pictures.empty() ? std::string() : pictures + "/";
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  std::string path = dir + ScreenshotName(tm, 1);
-  for (int n = 2; Exists(path) && n < 100; ++n) path = dir + ScreenshotName(tm, n);  // two in one second
-  return path;
+  for (int n = 1; n < 100; ++n) {  // two in one second get numbers
+    path = dir + ScreenshotName(when, n);
+    const int fd = hostio::CreateExclusive(path, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 }  // namespace plat

@@ -16,7 +16,11 @@ std::string PicturesDirectory();
 // "-N" before ".png".
 std::string ScreenshotName(const std::tm& when, int n);
 
-// The path for a screenshot taken now, never one that exists already.
-std::string NewScreenshotPath();
+// Creates the file for a screenshot taken at `when`, in the pictures
+// directory or else the current one: the first name of ScreenshotName that is
+// free. It is always a new file of its own, never reached through a link (a
+// link of the name, even a dangling one, counts as taken). The descriptor
+// (write-only) with its path in `path`; -1 when none can be made.
+int NewScreenshotFile(const std::tm& when, std::string& path);
 
 }  // namespace plat

@@ -2,15 +2,19 @@
 // Every key may be overridden from the environment (DKWARD_LPT1, DKWARD_DRIVE_A ...).
 #include "platform/settings.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
+
+#include "platform/hostio.h"
 
 namespace plat {
 
@@ -80,6 +84,12 @@ bool Apply(PlatformSettings& s, const std::string& rawKey, const std::string& va
     return true;
   }
   if (key == "scale") return ParseScale(value, s.scale);
+  if (key == "renderer") {
+    const std::string v = Lower(value);
+    if (v != "software" && v != "accelerated") return false;
+    s.renderer = v;
+    return true;
+  }
   if (key == "lpt1") {
     s.lpt1 = value;
     return true;
@@ -95,9 +105,24 @@ bool Apply(PlatformSettings& s, const std::string& rawKey, const std::string& va
   return false;
 }
 
+// The file's text, at most kMaxConfBytes of it; false when it cannot be
+// opened as a regular file (a FIFO of the name does not stop the start).
+constexpr std::size_t kMaxConfBytes = 1 << 20;
+bool ReadText(const std::string& path, std::string& text) {
+  const int fd = hostio::OpenRegular(path, O_RDONLY);
+  if (fd < 0) return false;
+  char chunk[4096];
+  ssize_t n;
+  while (text.size() < kMaxConfBytes && ((n = read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)))
+    if (n > 0) text.append(chunk, static_cast<std::size_t>(n));
+  close(fd);
+  return true;
+}
+
 void ReadFile(PlatformSettings& s, const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return;  // no file: the defaults
+  std::string text;
+  if (!ReadText(path, text)) return;  // no file: the defaults
+  std::istringstream in(text);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -114,6 +139,7 @@ void ReadFile(PlatformSettings& s, const std::string& path) {
 void ApplyEnvironment(PlatformSettings& s) {
   if (const char* v = Env("DKWARD_ASPECT")) Apply(s, "aspect", v);
   if (const char* v = Env("DKWARD_SCALE")) Apply(s, "scale", v);
+  if (const char* v = Env("DKWARD_RENDERER")) Apply(s, "renderer", v);
   if (const char* v = Env("DKWARD_LPT1")) s.lpt1 = v;
   for (int i = 0; i < 4; ++i) {
     const std::string name = "DKWARD_COM" + std::to_string(i + 1);

@@ -8,6 +8,7 @@ namespace plat {
 struct PlatformSettings {
   std::string aspect = "4:3";  // "4:3" or "square"
   int scale = 0;               // 0: as large as fits
+  std::string renderer = "software";  // or "accelerated" (the desktop's OpenGL)
   std::string lpt1 = "command:lp";  // command:CMD, file:PATH or device:PATH
   std::string com[4] = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
   std::string drives[26];      // host directory of each drive letter, empty: not ready

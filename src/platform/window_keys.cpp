@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/cp437.h"
 #include "platform/surface.h"
 
 namespace plat::winkeys {
@@ -173,18 +174,17 @@ int KeypadDigit(int scancode) {
 }
 
 namespace {
+// Control characters are no text; every other character with a code page 437
+// form (the glyphs at codes 1-31 among them, such as the section sign at 21)
+// is kept.
 int Cp437Of(std::uint32_t cp) {
-  if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
-  if (cp < 0x80) return -1;  // control characters
-  for (int code = 0x80; code < 256; ++code) {
-    if (kCp437Unicode[code] == cp) return code;
-  }
-  return -1;
+  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return -1;
+  return UnicodeToCp437(static_cast<char32_t>(cp));
 }
 }  // namespace
 
-std::string Utf8ToCp437(std::string_view utf8) {
-  std::string out;
+std::u32string Utf8ToUnicode(std::string_view utf8) {
+  std::u32string out;
   std::size_t i = 0;
   while (i < utf8.size()) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
@@ -217,8 +217,37 @@ std::string Utf8ToCp437(std::string_view utf8) {
     }
     i = j;
     static const std::uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
-    if (!ok || cp < kLeast[extra] || cp > 0x10FFFF) continue;  // overlong or out of range
-    const int code = Cp437Of(cp);
+    if (!ok || cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) continue;
+    out.push_back(static_cast<char32_t>(cp));
+  }
+  return out;
+}
+
+std::string UnicodeToUtf8(char32_t ch) {
+  const auto c = static_cast<std::uint32_t>(ch);
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+std::string Utf8ToCp437(std::string_view utf8) {
+  std::string out;
+  for (const char32_t cp : Utf8ToUnicode(utf8)) {
+    const int code = Cp437Of(static_cast<std::uint32_t>(cp));
     if (code >= 0) out.push_back(static_cast<char>(code));
   }
   return out;

@@ -20,9 +20,6 @@ void WriteSlot(std::uint32_t slot);
 // noteCount := the records of HREMIND.DAT.
 void CountReminders();
 
-// The body in the view's 18 rows of 54; code 6 is left out unless everyCell.
-void DrawReminderBody(bool everyCell);
-
 void DeleteReminder();
 void MoveReminder();
 

@@ -8,6 +8,7 @@
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
+#include "ui/frame.h"
 #include "ui/graph.h"
 #include "ui/widgets.h"
 
@@ -25,14 +26,7 @@ int LabelY(std::uint32_t k) { return k < 11 ? 70 + 16 * static_cast<int>(k) : 24
 
 void DrawFrameAndBars() {
   ui::DrawClock(525, 1, 0);
-  ui::FillBox(0, 0, 720, 10, 0, Settings.titleColour, 1);
-  ui::FillBox(0, 38, 720, 332, Settings.backPen, Settings.backColour, state::activePattern);
-  ui::FillBox(0, 337, 720, 350, 0, Settings.titleColour, 1);
-  ui::SetColor(0);
-  ui::Line(35, 0, 35, 10);
-  ui::Line(615, 0, 615, 10);
-  ui::Line(20, 335, 20, 350);
-  ui::Line(615, 335, 615, 350);
+  ui::DrawScreenFrame({35, 615, 20, 615});
 
   ui::FillBox(70, 70, 595, 325, 0, 0, 1);
   ui::FillBox(60, 45, 580, 60, 0, 4, 1);

@@ -19,15 +19,10 @@ namespace reminders {
 namespace {
 
 using ui::EventState;
+using ui::KeyIs;
 
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kHelpPage = 8;
 
-bool KeyIs(char lower) {
-  return EventState.key == static_cast<std::uint8_t>(lower) ||
-         EventState.key == static_cast<std::uint8_t>(lower - 'a' + 'A');
-}
 
 // A click of any button inside the inclusive box.
 bool AnyClickIn(int x1, int y1, int x2, int y2) {
@@ -112,7 +107,7 @@ void RunReminders() {
   for (;;) {
     ui::WaitEvent();
     // Every test looks at the event as the tests before it left it.
-    if (EventState.key == kEsc || ui::LeftClickIn(1, 0, 49, 14)) {
+    if (EventState.key == ui::kKeyEsc || ui::LeftClickIn(1, 0, 49, 14)) {
       ClearEvent();
       return;
     }
@@ -130,7 +125,7 @@ void RunReminders() {
       ui::BarUp();
       --currentSlot;
     }
-    if (EventState.key == kEnter || (EventState.mouseButtons == 1 && EventState.mouseY > 65))
+    if (EventState.key == ui::kKeyEnter || (EventState.mouseButtons == 1 && EventState.mouseY > 65))
       if (!View()) continue;
     if (KeyIs('h') || ui::LeftClickIn(12, 16, 49, 34)) Help();
   }

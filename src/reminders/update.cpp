@@ -2,6 +2,7 @@
 #include <string>
 
 #include "notes/editor.h"
+#include "notes/notebody.h"
 #include "notes/noterec.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -18,8 +19,6 @@ namespace reminders {
 namespace {
 
 using ui::EventState;
-
-bool Yes() { return EventState.key == 'y' || EventState.key == 'Y'; }
 
 // The red question box of Delete and Move, drawing colour 7.
 void RedBox() {
@@ -54,12 +53,12 @@ void UpdateReminder(std::uint32_t slot) {
   ui::OutTextXY(105, 90, "CHANGE DATE ? [Y/N]");
   ui::WaitKey();
   // The body can be edited only after a new date and description.
-  if (Yes()) {
+  if (ui::KeyIs('y')) {
     AskDate();
     DrawReminderFrame();
     ui::SetColor(0);
     ui::OutTextXY(152, 52, notes::Heading(notes::noteRecord));
-    DrawReminderBody(true);
+    notes::DrawBody(notes::noteRecord, true);
     notes::NoteEditor(8, 6, 55, 17, 0);
   }
   // A record left unchanged is written back as it was.
@@ -74,7 +73,7 @@ void DeleteReminder() {
   RedBox();
   ui::OutTextXY(96, 120, "  DO YOU REALLY WANT TO DELETE THIS RECORD. [Y/N] ? ");
   ui::WaitEvent();
-  if (Yes()) {
+  if (ui::KeyIs('y')) {
     if (currentSlot >= notes::noteCount) notes::noteRecord = notes::NoteRecord{};
     // A deleted reminder keeps a heading of 30 spaces, not an empty one.
     notes::SetHeading(notes::noteRecord, std::string(30, ' '));
@@ -108,7 +107,7 @@ void MoveReminder() {
   ui::OutTextXY(405, 118, "CONTINUE [Y/N] ?");
   ui::WaitEvent();
   // Record 15 and later are never shown, but they count in the bound.
-  if (Yes() && target >= 1 && static_cast<std::uint32_t>(target) < notes::noteCount) {
+  if (ui::KeyIs('y') && target >= 1 && static_cast<std::uint32_t>(target) < notes::noteCount) {
     LoadSlot(currentSlot);
     notes::OpenNoteFile(kReminderFile);
     notes::WriteNote(static_cast<std::uint32_t>(target - 1));

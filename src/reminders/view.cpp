@@ -1,7 +1,6 @@
 // The reminder view: the panel with its date field and the record display,
 // shared by the reminders applet and the start-up reminder alert.
-#include <string_view>
-
+#include "notes/notebody.h"
 #include "notes/noterec.h"
 #include "platform/files.h"
 #include "reminders/applet.h"
@@ -11,12 +10,6 @@
 #include "ui/graph.h"
 
 namespace reminders {
-
-namespace {
-constexpr int kRows = 18;
-constexpr int kColumns = 54;
-constexpr std::uint8_t kHiddenCode = 6;
-}  // namespace
 
 void DrawReminderFrame() {
   const state::SettingsRecord& s = state::Settings;
@@ -36,17 +29,6 @@ void DrawReminderFrame() {
   ui::SetColor(0);
 }
 
-void DrawReminderBody(bool everyCell) {
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      const std::uint8_t cell = notes::noteRecord.body[1 + kColumns * r + c];
-      if (cell == kHiddenCode && !everyCell) continue;
-      const char ch = static_cast<char>(cell);
-      ui::OutTextXY(72 + 9 * c, 72 + 12 * r, std::string_view(&ch, 1));
-    }
-  }
-}
-
 void ShowReminder(std::uint32_t slot) {
   plat::IoResult();  // the read below decides, not an older failure
   notes::OpenNoteFile(kReminderFile);
@@ -57,7 +39,7 @@ void ShowReminder(std::uint32_t slot) {
   }
   ui::SetColor(state::Settings.panelText);
   ui::OutTextXY(152, 52, notes::Heading(notes::noteRecord));
-  DrawReminderBody(false);
+  notes::DrawBody(notes::noteRecord, false);
   notes::CloseNoteFile();
 }
 

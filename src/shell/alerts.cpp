@@ -68,19 +68,15 @@ void AppointmentAlert() {
   plat::IoResult();
   notes::OpenNoteFile("HAPPOINT.DAT");
   notes::CountNoteRecords();
-  const std::uint32_t count = notes::noteCount;
-  for (std::uint32_t r = 0; r < count; ++r) {
-    notes::ReadNote(r);
-    if (plat::IoResult() != 0) continue;
-    if (notes::Heading(notes::noteRecord) == todayKey) {
-      ThreeBeeps();
-      calendar::RunCalendar();
-      ui::EventState.key = 0;
-      break;
-    }
-  }
   notes::CloseNoteFile();
-  plat::IoResult();  // the calendar closed the channel already
+  // Only the headings are read, however many years of notes the file holds.
+  std::uint32_t record = 0;
+  if (calendar::FindFirstNote(todayKey, record)) {
+    ThreeBeeps();
+    calendar::RunCalendar();
+    ui::EventState.key = 0;
+  }
+  plat::IoResult();
 }
 
 void NoteAlert() {

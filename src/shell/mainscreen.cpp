@@ -6,6 +6,7 @@
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
+#include "ui/frame.h"
 #include "ui/graph.h"
 #include "ui/widgets.h"
 
@@ -60,16 +61,9 @@ void DrawMainScreen() {
   const state::SettingsRecord& s = state::Settings;
   ui::SetPalette(2, s.paletteTwo);
   ui::FillBox(0, 0, 720, 350, 0, 0, 1);
-  ui::FillBox(0, 0, 720, 10, 0, s.titleColour, 1);
+  ui::DrawScreenFrame({45, 600, 30, 610});
   ui::FillBox(0, 14, 720, 28, 0, s.barColour, 1);
   ui::FillBox(0, 28, 720, 32, 0, 0, 1);
-  ui::FillBox(0, 38, 720, 332, s.backPen, s.backColour, state::activePattern);
-  ui::FillBox(0, 337, 720, 350, 0, s.titleColour, 1);
-
-  ui::Line(45, 0, 45, 10);
-  ui::Line(600, 0, 600, 10);
-  ui::Line(30, 335, 30, 350);
-  ui::Line(610, 335, 610, 350);
   ui::OutTextXY(610, 2, "ESC");
   ui::OutTextXY(5, 2, "Help");
 

@@ -4,9 +4,8 @@
 
 #include <sodium.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "platform/files.h"
 #include "platform/hostfile.h"
@@ -20,12 +19,7 @@ namespace {
 constexpr std::size_t kMaxPassword = 254;          // characters the box keeps
 constexpr std::size_t kMaxLineBytes = kMaxPassword * 3;  // their UTF-8 form at most
 constexpr std::size_t kMaxConfigBytes = 1 << 20;
-
-void Wipe(std::string& s) {
-  s.resize(s.capacity());
-  sodium_memzero(s.data(), s.size());
-  s.clear();
-}
+constexpr int kConfigMode = 0600;
 
 int Fail(const char* message) {
   std::fprintf(stderr, "dkpasswd: %s\n", message);
@@ -33,10 +27,15 @@ int Fail(const char* message) {
 }
 
 bool ReadConfig(const std::string& name, std::string& text) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad() && text.size() <= kMaxConfigBytes;
+  return plat::ReadWholeFile(name, text, kMaxConfigBytes + 1) && text.size() <= kMaxConfigBytes;
+}
+
+// Codes the password box can never receive: Enter (13) ends the entry, and
+// the event wait takes 255 (a no-break space) for "no key".
+bool ReachesTheBox(const std::string& keys) {
+  for (const char c : keys)
+    if (c == '\r' || static_cast<std::uint8_t>(c) == 255) return false;
+  return true;
 }
 
 // Asks for the new password twice; on success `keys` holds it as the
@@ -61,14 +60,17 @@ bool AskNewPassword(SecretReader reader, std::string& keys, const char*& why) {
     why = "an empty password is no password: use --clear to remove it";
   } else if (!Utf8ToKeyCodes(first, keys)) {
     why = "the password holds a character that cannot be typed at the password box; nothing changed";
+  } else if (!ReachesTheBox(keys)) {
+    why = "the password holds a carriage return or a no-break space, which the password box cannot receive; "
+          "nothing changed";
   } else if (keys.size() > kMaxPassword) {
     why = "the password is too long (at most 254 characters); nothing changed";
   } else {
     ok = true;
   }
-  Wipe(first);
-  Wipe(second);
-  if (!ok) Wipe(keys);
+  plat::WipeString(first);
+  plat::WipeString(second);
+  if (!ok) plat::WipeString(keys);
   return ok;
 }
 
@@ -155,7 +157,7 @@ int RunPasswdTool(bool clear, SecretReader reader) {
     char hash[crypto_pwhash_STRBYTES];
     const int hashed = crypto_pwhash_str(hash, keys.data(), keys.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                          crypto_pwhash_MEMLIMIT_INTERACTIVE);
-    Wipe(keys);
+    plat::WipeString(keys);
     if (hashed != 0) return Fail("not enough memory to compute the password hash; nothing changed");
     line3 = hash;
     sodium_memzero(hash, sizeof hash);
@@ -163,7 +165,8 @@ int RunPasswdTool(bool clear, SecretReader reader) {
 
   std::string updated;
   ReplaceLineThree(text, line3, updated);
-  const int err = plat::ReplaceFile(name, updated);
+  // The hash and the other settings are the user's alone.
+  const int err = plat::ReplaceFile(name, updated, kConfigMode);
   if (err != 0) {
     std::fprintf(stderr, "dkpasswd: DKWARD.cfg cannot be written (DOS error %d); nothing changed\n", err);
     return 1;

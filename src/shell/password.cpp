@@ -7,6 +7,7 @@
 #include <sodium.h>
 
 #include "platform/exitcode.h"
+#include "platform/hostfile.h"
 #include "platform/input.h"
 #include "shell/mainscreen.h"
 #include "state/settings.h"
@@ -28,13 +29,6 @@ bool typedOverflow = false;
 
 bool IsHashForm(const std::string& stored) { return stored.rfind(kHashPrefix, 0) == 0; }
 
-// Overwrites the whole buffer of `s` (size and spare capacity), then empties it.
-void Wipe(std::string& s) {
-  s.resize(s.capacity());
-  sodium_memzero(s.data(), s.size());
-  s.clear();
-}
-
 }  // namespace
 
 std::string ScramblePassword(const std::string& plain) {
@@ -55,7 +49,7 @@ bool PasswordMatches(const std::string& stored, const std::string& typed) {
   for (std::size_t i = 0; i < stored.size(); ++i)
     plain[i] = static_cast<char>(static_cast<std::uint8_t>(stored[i]) - kPasswordAddend);
   const bool equal = plain.empty() || sodium_memcmp(plain.data(), typed.data(), plain.size()) == 0;
-  Wipe(plain);
+  plat::WipeString(plain);
   return equal;
 }
 
@@ -71,7 +65,7 @@ void PasswordBox() {
 }
 
 void ReadPassword() {
-  Wipe(typedPassword);
+  plat::WipeString(typedPassword);
   typedOverflow = false;
   typedPassword.reserve(kTypedCapacity + 1);  // never reallocated while typing
   int x = 260;
@@ -79,7 +73,7 @@ void ReadPassword() {
   for (;;) {
     ui::WaitEvent();
     if (plat::QuitRequested()) {
-      Wipe(typedPassword);
+      plat::WipeString(typedPassword);
       plat::Exit(0);  // the window was closed: nothing can be typed any more
     }
     if (ui::EventState.mouseButtons != 0) continue;  // a click is no key
@@ -100,7 +94,8 @@ void PasswordGate() {
   PasswordBox();
   ReadPassword();
   const bool match = !typedOverflow && PasswordMatches(state::Settings.password, typedPassword);
-  Wipe(typedPassword);
+  plat::WipeString(typedPassword);
+  plat::ForgetTypedKeys();
   if (!match) plat::Exit(0);
 }
 

@@ -52,7 +52,7 @@ void RunBackup() {
   ui::ConsoleGotoXY(1, 4);
   ui::ConsoleWriteLn("INSERT FLOPPY IN DRIVE A: - DO YOU WANT TO BACKUP DATA FILES [Y/N] ?");
   ui::WaitKey();
-  if (ui::EventState.key == 'y' || ui::EventState.key == 'Y') {
+  if (ui::KeyIs('y')) {
     ui::FillBox(0, 100, 640, 350, 0, 0, 1);
     ui::ConsoleGotoXY(1, 6);
     ui::ConsoleWriteLn("COPYING DATA FILES TO DRIVE A:");

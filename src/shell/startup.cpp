@@ -27,12 +27,9 @@ std::uint8_t paletteStep = 0;
 namespace {
 
 using ui::EventState;
+using ui::KeyIs;
 using ui::LeftClickIn;
 
-bool Key(char lower) {
-  return EventState.key == static_cast<std::uint8_t>(lower) ||
-         EventState.key == static_cast<std::uint8_t>(lower - 'a' + 'A');
-}
 bool Ext(std::uint8_t scan) { return EventState.key == 0 && EventState.extKey == scan; }
 // A second-row region: no upper bound on y.
 bool ClickBelow(int x1, int x2, int y1) { return LeftClickIn(x1, y1, x2, 0xFFFF); }
@@ -60,11 +57,11 @@ void SecondBar() {
     EventState.key = 0;
     DrawMainScreen();
   }
-  if (Key('b') || ClickBelow(4, 72, 16)) RunBackup();
-  if (Key('u') || ClickBelow(201, 279, 16)) RunSibling("utility.exe", "");
-  if (Key('m') || ClickBelow(288, 339, 16)) RunSibling("menu", "");
-  if ((Key('s') || ClickBelow(448, 529, 16)) && state::Settings.printerOption == 1) RunSibling("chimer.exe", "");
-  if (Key('d') || ClickBelow(348, 439, 16)) RunShellPrompt();
+  if (KeyIs('b') || ClickBelow(4, 72, 16)) RunBackup();
+  if (KeyIs('u') || ClickBelow(201, 279, 16)) RunSibling("utility.exe", "");
+  if (KeyIs('m') || ClickBelow(288, 339, 16)) RunSibling("menu", "");
+  if ((KeyIs('s') || ClickBelow(448, 529, 16)) && state::Settings.printerOption == 1) RunSibling("chimer.exe", "");
+  if (KeyIs('d') || ClickBelow(348, 439, 16)) RunShellPrompt();
   EventState.key = 0;
   DrawFirstBar();
 }
@@ -74,13 +71,13 @@ void SecondBar() {
 void MainLoop() {
   for (;;) {
     ui::WaitEvent();
-    if (Key('d') || LeftClickIn(451, 0, 497, 37)) TodaysPlanner();
-    if (Key('p') || LeftClickIn(203, 0, 247, 37)) {
+    if (KeyIs('d') || LeftClickIn(451, 0, 497, 37)) TodaysPlanner();
+    if (KeyIs('p') || LeftClickIn(203, 0, 247, 37)) {
       EventState.key = 0;
       phonebook::RunPhoneBook();
       DrawMainScreen();
     }
-    if (Key('c') || LeftClickIn(126, 0, 195, 37)) {
+    if (KeyIs('c') || LeftClickIn(126, 0, 195, 37)) {
       if (notes::Heading(notes::noteRecord) == ui::todayText) {
         ui::Beep();
         ui::Beep();
@@ -89,18 +86,18 @@ void MainLoop() {
       calendar::RunCalendar();
       DrawMainScreen();
     }
-    if (Key('n') || LeftClickIn(81, 0, 118, 37)) {
+    if (KeyIs('n') || LeftClickIn(81, 0, 118, 37)) {
       notes::RunNotes();
       DrawMainScreen();
     }
-    if (Key('j') || LeftClickIn(381, 0, 442, 37)) RunSibling("ideabin.exe", "journal.inf 1 ");
-    if (Key('i') || LeftClickIn(4, 14, 72, 37)) RunSibling("ideabin.exe", "info.inf 4 ");
-    if (Key('t') || LeftClickIn(256, 0, 294, 37)) RunSibling("lists.exe", "TODO.LST");
-    if (Key('r') || LeftClickIn(303, 0, 373, 37)) {
+    if (KeyIs('j') || LeftClickIn(381, 0, 442, 37)) RunSibling("ideabin.exe", "journal.inf 1 ");
+    if (KeyIs('i') || LeftClickIn(4, 14, 72, 37)) RunSibling("ideabin.exe", "info.inf 4 ");
+    if (KeyIs('t') || LeftClickIn(256, 0, 294, 37)) RunSibling("lists.exe", "TODO.LST");
+    if (KeyIs('r') || LeftClickIn(303, 0, 373, 37)) {
       reminders::RunReminders();
       DrawMainScreen();
     }
-    if (Key('h') || LeftClickIn(2, 0, 59, 12)) {
+    if (KeyIs('h') || LeftClickIn(2, 0, 59, 12)) {
       ui::ShowHelp(1);
       ui::WaitEvent();
       EventState.key = 0;
@@ -109,26 +106,28 @@ void MainLoop() {
     // The utilities key. The PC program also took a click in x 282-359 below
     // y 16, a place with no button of its own over parts of Todo and Reminder;
     // that click region is left out so a click there starts only its button.
-    if (Key('u')) RunSibling("utility.exe", "");
+    if (KeyIs('u')) RunSibling("utility.exe", "");
     if (Ext(ui::kScanF1)) {
       ui::RunCalculator();
       EventState.key = 0;
       DrawMainScreen();
     }
-    if (Key('l') || LeftClickIn(509, 0, 567, 37)) RunSibling("voruvov.exe", "");
+    if (KeyIs('l') || LeftClickIn(509, 0, 567, 37)) RunSibling("voruvov.exe", "");
     if (Ext(ui::kScanF10)) DrawMainScreen();
+    // F9 redraws the screen here and steps the palette below, as it always did.
     if (Ext(ui::kScanF9)) DrawMainScreen();
     if (Ext(ui::kScanF5)) ColourStep(+1);
     if (Ext(ui::kScanF6)) ColourStep(-1);
     if (Ext(ui::kScanF7)) ++paletteStep;
-    if (Ext(ui::kScanF9)) {
+    if (Ext(ui::kScanF9)) {  // the second act of F9, after the redraw above
       ++paletteStep;
       const std::uint8_t palette[4] = {paletteStep, 0, 16, 16};
       ui::SetAllPalette(palette, 4);
     }
+    // The memory report takes only a lower-case x, as it always has.
     if (EventState.key == 'x') RunMemoryReport();
-    if (Key('m') || ClickBelow(579, 633, 16)) SecondBar();
-    if (EventState.key == 27 || LeftClickIn(591, 0, 649, 14)) break;
+    if (KeyIs('m') || ClickBelow(579, 633, 16)) SecondBar();
+    if (EventState.key == ui::kKeyEsc || LeftClickIn(591, 0, 649, 14)) break;
   }
 }
 

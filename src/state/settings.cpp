@@ -127,8 +127,7 @@ void ReadAll(LineReader& r, SettingsRecord& s) {
 }  // namespace
 
 void LoadSettings() {
-  const std::string name = plat::ResolveName(kConfigFile);
-  std::FILE* f = std::fopen(name.c_str(), "rb");
+  std::FILE* f = plat::OpenReadStream(kConfigFile);
   if (f == nullptr) return;
   LineReader reader{f};
   ReadAll(reader, Settings);

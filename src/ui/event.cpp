@@ -111,4 +111,9 @@ bool LeftClickIn(int x1, int y1, int x2, int y2) {
          EventState.mouseY >= y1 && EventState.mouseY <= y2;
 }
 
+bool KeyIs(char lower) {
+  return EventState.key == static_cast<std::uint8_t>(lower) ||
+         EventState.key == static_cast<std::uint8_t>(lower - 'a' + 'A');
+}
+
 }  // namespace ui

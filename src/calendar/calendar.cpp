@@ -1,0 +1,150 @@
+// The appointment calendar: its screen and its command table. While it runs,
+// the day it shows is the system date, so that everything asking for today
+// (the banners, the day key, the planner, programs started from here) sees
+// that day; the date follows the real clock again when it ends.
+#include "calendar/calendar.h"
+
+#include "calendar/applet.h"
+#include "calendar/daynote.h"
+#include "calendar/grid.h"
+#include "calendar/links.h"
+#include "notes/noterec.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "state/settings.h"
+#include "ui/draw.h"
+#include "ui/event.h"
+#include "ui/graph.h"
+#include "ui/help.h"
+#include "ui/widgets.h"
+
+namespace calendar {
+
+namespace {
+
+using state::Settings;
+using ui::EventState;
+
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kSpace = 32;
+constexpr std::uint8_t kHelpPage = 3;
+
+struct Button {
+  int x1, x2;            // the box, from y 17 to 30
+  int clickX1, clickX2;  // the click region, from y 15 to 35, bounds outside
+  const char* caption;
+};
+// The button bar, left to right. The Help button's region ends at x 50, short
+// of its box.
+constexpr Button kHelp{10, 60, 10, 50, "Help"}, kAdd{80, 120, 80, 120, "Add"},
+    kUpdate{140, 210, 140, 210, "Update"}, kDelete{230, 290, 230, 290, "Delete"},
+    kCut{310, 350, 310, 350, "Cut"}, kPaste{370, 420, 370, 420, "Paste"}, kYear{440, 480, 440, 480, "Year"};
+constexpr const Button* kButtons[] = {&kHelp, &kAdd, &kUpdate, &kDelete, &kCut, &kPaste, &kYear};
+
+bool Pressed(char lower, const Button& b) {
+  return KeyIs(lower) || LeftClickInside(b.clickX1, 15, b.clickX2, 35);
+}
+
+void CountNotes() {
+  notes::OpenNoteFile("HAPPOINT.DAT");
+  notes::CountNoteRecords();
+  notes::CloseNoteFile();
+}
+
+void CalendarHelp() {
+  ui::ShowHelp(kHelpPage);
+  ui::WaitEvent();
+  ClearEvent();
+  RedrawCalendar();
+}
+
+}  // namespace
+
+void DrawCalendarScreen() {
+  ui::SetPalette(2, Settings.paletteTwo);
+  ui::FillBox(0, 0, 720, 10, 0, Settings.titleColour, 1);
+  ui::FillBox(0, 38, 720, 332, Settings.backPen, Settings.backColour, state::activePattern);
+  ui::FillBox(0, 337, 720, 350, 0, Settings.titleColour, 1);
+  ui::SetColor(0);
+  ui::Line(35, 0, 35, 10);
+  ui::Line(615, 0, 615, 10);
+  ui::Line(20, 335, 20, 350);
+  ui::Line(615, 335, 615, 350);
+  ui::OutTextXY(235, 2, "[APPOINTMENT CALENDAR]");
+  ui::OutTextXY(5, 2, "ESC");
+  ui::OutTextXY(50, 340, "  DESKWARD PLUS 1.6");
+  ui::FillBox(0, 14, 720, 34, 0, Settings.barColour, 1);
+  for (const Button* b : kButtons) ui::DrawButton(b->x1, 17, b->x2, 30, 0, 7, b->caption);
+  ui::SetColor(0);
+  ui::DrawDateBanner(125, 2);
+  ui::DrawClock(525, 1, 0);
+}
+
+void RedrawCalendar() {
+  DrawCalendarScreen();
+  DrawMonthFrame();
+  DrawMonthGrid(GridPass::kNumbers);
+  DrawMonthGrid(GridPass::kSelection);
+}
+
+void ClearEvent() {
+  EventState.key = 0;
+  EventState.extKey = 0;
+  EventState.mouseButtons = 0;
+}
+
+bool KeyIs(char lower) {
+  return EventState.key == static_cast<std::uint8_t>(lower) ||
+         EventState.key == static_cast<std::uint8_t>(lower - 'a' + 'A');
+}
+
+bool NamedKey(std::uint8_t scan) { return EventState.key == 0 && EventState.extKey == scan; }
+
+bool LeftClickInside(int x1, int y1, int x2, int y2) { return ui::LeftClickIn(x1 + 1, y1 + 1, x2 - 1, y2 - 1); }
+
+bool AskInBox(const char* question) {
+  plat::Delay(100);
+  ui::FillBox(78, 106, 552, 142, 0, 0, 1);
+  ui::FillBox(80, 108, 550, 140, 7, 4, 1);
+  ui::OutTextXY(180, 120, question);
+  ui::WaitEvent();
+  return KeyIs('y');
+}
+
+void RunCalendar() {
+  DrawCalendarScreen();
+  // The offset, not the date: a midnight that passes while the calendar is
+  // open then moves the program on to the new day, as the real clock does.
+  const long entryOffset = plat::DateOffsetDays();
+  DrawMonthFrame();
+  CountNotes();
+  DrawMonthGrid(GridPass::kNumbers);
+  DrawMonthGrid(GridPass::kSelection);
+  for (;;) {
+    ui::WaitEvent();
+    // Every row looks at the event as the rows before it left it.
+    if (EventState.key == kEnter) ViewDayNote();
+    if (Pressed('c', kCut)) CutDayNote();
+    if (Pressed('y', kYear)) YearView();
+    if (Pressed('p', kPaste)) PasteDayNote();
+    if (Pressed('d', kDelete)) AskDeleteDayNote();
+    if (Pressed('u', kUpdate)) UpdateDayNote();
+    if (Pressed('a', kAdd)) {
+      AddDayNote();
+      CountNotes();
+    }
+    MoveByEvent();
+    if (Pressed('h', kHelp)) CalendarHelp();
+    if (NamedKey(ui::kScanAltA)) AddDayPlanner();
+    if (NamedKey(ui::kScanAltD)) DeleteDayPlanner();
+    if (EventState.key == kSpace) ViewDayPlanner();
+    if (EventState.key == kEsc || LeftClickInside(0, -1, 50, 15)) {
+      ClearEvent();
+      plat::RestoreDateOffset(entryOffset);
+      return;
+    }
+  }
+}
+
+}  // namespace calendar

@@ -1,0 +1,194 @@
+// The day's note: the view, Add, Update and Delete. A record of HAPPOINT.DAT
+// belongs to the day whose key its heading equals exactly; a record with an
+// empty heading is free.
+#include "calendar/daynote.h"
+
+#include <string_view>
+#include <vector>
+
+#include "calendar/applet.h"
+#include "calendar/calendar.h"
+#include "calendar/grid.h"
+#include "calendar/keylists.h"
+#include "notes/editor.h"
+#include "notes/noterec.h"
+#include "platform/files.h"
+#include "state/settings.h"
+#include "ui/draw.h"
+#include "ui/event.h"
+#include "ui/graph.h"
+#include "ui/widgets.h"
+
+namespace calendar {
+
+namespace {
+
+using state::Settings;
+using ui::EventState;
+
+constexpr const char* kNoteFile = "HAPPOINT.DAT";
+constexpr int kViewRows = 15;
+constexpr int kViewColumns = 49;
+
+// The editor over the note panel: columns 9 on, rows 9 to 24, 49 a line.
+void EditDayNote() { notes::NoteEditor(9, 9, 50, 15, 4); }
+
+// The current note record: the heading, and every body cell 0.
+void ResetNoteRecord(const std::string& heading) {
+  notes::SetHeading(notes::noteRecord, heading);
+  for (std::uint8_t& cell : notes::noteRecord.body) cell = 0;
+}
+
+void DrawEditingPanel() {
+  ui::FillBox(72, 75, 580, 310, 0, 0, 1);
+  ui::FillBox(60, 70, 570, 298, 0, 0, 1);
+  ui::FillBox(62, 60, 568, 300, Settings.panelText, Settings.panelFill, 1);
+  ui::FillBox(62, 60, 568, 91, 0, 3, 1);
+  ui::Rectangle(61, 60, 569, 92);
+  ui::Line(60, 92, 570, 92);
+  ui::DrawDateBanner(320, 70);
+}
+
+bool Find(const std::vector<std::string>& headings, const std::string& heading, Match which,
+          std::uint32_t& record) {
+  bool found = false;
+  for (std::uint32_t r = 0; r < headings.size(); ++r) {
+    if (headings[r] != heading) continue;
+    record = r;
+    found = true;
+    if (which == Match::kFirst) break;
+  }
+  return found;
+}
+
+}  // namespace
+
+bool FindNote(const std::string& heading, Match which, std::uint32_t& record) {
+  const std::vector<std::string> headings = ReadHeadings(kNoteFile, notes::kNoteRecordSize, notes::noteCount);
+  const bool found = Find(headings, heading, which, record);
+  if (!headings.empty()) {
+    notes::OpenNoteFile(kNoteFile);
+    notes::ReadNote(found && which == Match::kFirst ? record : static_cast<std::uint32_t>(headings.size() - 1));
+    notes::CloseNoteFile();
+    plat::IoResult();
+  }
+  return found;
+}
+
+bool FindFirstNote(const std::string& heading, std::uint32_t& record) {
+  return FindNote(heading, Match::kFirst, record);
+}
+
+void ShowDayNote(std::uint32_t record) {
+  plat::IoResult();
+  notes::OpenNoteFile(kNoteFile);
+  notes::ReadNote(record);
+  const bool read = plat::IoResult() == 0;
+  notes::CloseNoteFile();
+  if (!read) return;  // nothing of another day's note is shown
+  ui::FillBox(72, 300, 580, 310, 0, 0, 1);
+  ui::FillBox(565, 80, 580, 310, 0, 0, 1);
+  ui::FillBox(62, 71, 568, 300, 0, Settings.panelFill, 1);
+  ui::FillBox(62, 60, 568, 91, 0, 3, 1);
+  ui::SetColor(0);
+  ui::Rectangle(62, 60, 568, 300);
+  ui::DrawButton(480, 68, 550, 83, 0, 7, "Update ?");
+  if (Settings.printerOption == 1) ui::DrawButton(80, 68, 140, 83, 0, 7, "Print");
+  ui::SetColor(Settings.panelText);
+  ui::Line(60, 92, 570, 92);
+  ui::DrawDateBanner(320, 70);
+  ui::SetColor(Settings.panelText);
+  for (int r = 0; r < kViewRows; ++r) {
+    for (int c = 0; c < kViewColumns; ++c) {
+      const char ch = static_cast<char>(notes::noteRecord.body[1 + kViewColumns * r + c]);
+      ui::OutTextXY(90 + 9 * c, 108 + 12 * r, std::string_view(&ch, 1));
+    }
+  }
+}
+
+void ViewDayNote() {
+  const std::string key = ui::TodayString();
+  std::uint32_t record = 0;
+  if (FirstKeyed(NoteKeys, key, notes::noteCount, record)) ShowDayNote(record);
+  ui::WaitEvent();
+  if (KeyIs('u') || LeftClickInside(480, 68, 550, 83)) UpdateDayNote();
+  // The key and the region work even when the Print button is not drawn;
+  // nothing of the note goes to the printer.
+  if (KeyIs('p') || LeftClickInside(80, 68, 140, 83)) {
+    ui::printerError = 0;
+    ui::CheckPrinter(1);
+  }
+  ClearEvent();
+  RedrawCalendar();
+}
+
+void AddDayNote() {
+  const std::string key = ui::TodayString();
+  // One reading of the headings answers both questions: the day's last note,
+  // and the last free record.
+  const std::vector<std::string> headings = ReadHeadings(kNoteFile, notes::kNoteRecordSize, notes::noteCount);
+  std::uint32_t record = 0;
+  if (Find(headings, key, Match::kLast, record)) {
+    UpdateDayNote();
+    return;
+  }
+  std::uint32_t freeRecord = 0;
+  const bool haveFree = Find(headings, "", Match::kLast, freeRecord);
+  notes::OpenNoteFile(kNoteFile);
+  DrawEditingPanel();
+  ResetNoteRecord(key);
+  EditDayNote();
+  if (haveFree) {
+    notes::WriteNote(freeRecord);
+  } else {
+    // Added with the checked write at the end, so that a failure is reported
+    // instead of losing the note.
+    notes::CountNoteRecords();
+    notes::WriteNote(notes::noteCount);
+  }
+  notes::CloseNoteFile();
+  DrawCalendarScreen();
+  DrawMonthFrame();
+  DrawMonthGrid(GridPass::kSelection);
+  RefreshCalendar();
+  ClearEvent();
+}
+
+void UpdateDayNote() {
+  std::uint32_t record = 0;
+  if (FindNote(ui::TodayString(), Match::kFirst, record)) {
+    ShowDayNote(record);
+    EditDayNote();
+    notes::OpenNoteFile(kNoteFile);
+    notes::WriteNote(record);
+    notes::CloseNoteFile();
+  }
+  RedrawCalendar();
+  ClearEvent();
+}
+
+void DeleteDayNote() {
+  const std::string key = ui::TodayString();
+  plat::IoResult();
+  notes::OpenNoteFile(kNoteFile);
+  for (const std::uint32_t r : RecordsKeyed(NoteKeys, key, notes::noteCount)) {
+    // A program run from the calendar may have changed the file since the
+    // key list was loaded: only a record still keyed to the day is emptied.
+    notes::ReadNote(r);
+    if (plat::IoResult() != 0 || notes::Heading(notes::noteRecord) != key) continue;
+    ResetNoteRecord("");
+    notes::WriteNote(r);
+  }
+  notes::CloseNoteFile();
+  plat::IoResult();
+}
+
+void AskDeleteDayNote() {
+  if (AskInBox("DO YOU WANT TO DELETE THIS NOTE [Y/N] ?")) DeleteDayNote();
+  DrawCalendarScreen();
+  DrawMonthFrame();
+  RefreshCalendar();
+  ClearEvent();
+}
+
+}  // namespace calendar

@@ -1,0 +1,30 @@
+// The phone book to and from vCard 4.0.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace exchange {
+
+struct VcardExport {
+  std::string vcf;
+  std::vector<std::string> problems;
+  int cards = 0;
+};
+
+// The non-empty cards of HBPHONE.dat (read, never written), mapped by the
+// phone-book kind of DKWARD.cfg.
+VcardExport ExportCards();
+
+struct VcardImport {
+  std::vector<std::string> changes;   // one line per card added
+  std::vector<std::string> problems;  // cut fields, skipped cards, replaced characters
+  int added = 0;
+  int skipped = 0;                    // already present
+};
+
+// Adds each card as the phone book's Add does: the first free record, else
+// at the end. A card whose first two fields equal those of a stored card is
+// skipped. With `dryRun` nothing is written.
+VcardImport ImportCards(const std::string& vcfText, bool dryRun);
+
+}  // namespace exchange

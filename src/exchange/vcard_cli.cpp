@@ -1,0 +1,51 @@
+// dkvcard: the phone book to and from vCard files.
+#include "exchange/vcard_cli.h"
+
+#include <string>
+
+#include "exchange/cli.h"
+#include "exchange/vcard.h"
+#include "platform/cmdline.h"
+#include "platform/datahome.h"
+
+namespace exchange {
+
+namespace {
+
+const plat::CmdSpec kSpec = {
+    "dkvcard",
+    "export [--data-dir DIR | --home] > cards.vcf\n"
+    "  or:  dkvcard import [--dry-run] [--data-dir DIR | --home] cards.vcf",
+    "Writes the cards of the phone book as vCard 4.0, or adds the cards of a file\n"
+    "to the phone book, skipping those it already holds.",
+    {{"dry-run", 'n', nullptr, "import: tell what would change and write nothing"},
+     plat::kDataDirOption,
+     plat::kHomeOption},
+    2,
+};
+
+}  // namespace
+
+int VcardMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
+  const plat::CmdLine line = plat::ParseCommandLine(argc, argv, kSpec);
+  if (line.exitCode >= 0) return FinishOn(line, out, err);
+  const std::string verb = line.args.empty() ? "" : line.args[0];
+  const bool exporting = verb == "export" && line.args.size() == 1 && !line.Has("dry-run");
+  if (!exporting && !(verb == "import" && line.args.size() == 2)) return UsageMistake("dkvcard", err);
+  std::string text;
+  if (!exporting && !ReadInputFile(line.args[1], text, "dkvcard", err)) return 1;
+  if (!plat::EnterChosenDirectory(line, "dkvcard")) return 2;
+  if (exporting) {
+    const VcardExport result = ExportCards();
+    Report(result.problems, err, "dkvcard: ");
+    std::fwrite(result.vcf.data(), 1, result.vcf.size(), out);
+    return 0;
+  }
+  const VcardImport result = ImportCards(text, line.Has("dry-run"));
+  Report(result.changes, out, "");
+  Report(result.problems, err, "dkvcard: ");
+  if (result.skipped > 0) std::fprintf(err, "dkvcard: %d card(s) already in the phone book were skipped\n", result.skipped);
+  return 0;
+}
+
+}  // namespace exchange

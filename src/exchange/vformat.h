@@ -1,0 +1,27 @@
+// The vCard text format: content lines, folding, escaping, parameters.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace exchange {
+
+struct VProperty {
+  std::string name;                      // upper case, without its group
+  std::vector<std::string> types;        // TYPE values, lower case
+  std::vector<std::string> components;   // the value split at unescaped ';', unescaped
+};
+
+struct VCard {
+  std::vector<VProperty> properties;
+  // The first property of that name, or nullptr.
+  const VProperty* Find(const std::string& name) const;
+};
+
+// One content line, escaped and folded at 75 octets (never inside a UTF-8
+// character), ended by CR LF. `value` components are joined by ';'.
+std::string ContentLine(const std::string& nameAndParams, const std::vector<std::string>& components);
+
+// Every BEGIN:VCARD .. END:VCARD of the text (lines unfolded, CR LF or LF).
+std::vector<VCard> ParseVCards(const std::string& text);
+
+}  // namespace exchange

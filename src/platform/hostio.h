@@ -1,0 +1,27 @@
+// Host file descriptors inside the platform layer: writing a buffer whole,
+// opening a data file without blocking, and creating a new file of our own.
+#pragma once
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace plat::hostio {
+
+// Writes all len bytes (at offset `at`, or at the file position when `at` is
+// negative), retrying after signals. 0 when done, else the errno of the
+// failure; a write that takes no byte counts as a full disk (ENOSPC).
+int WriteWhole(int fd, const void* data, std::size_t len, off_t at = -1);
+
+// Opens an existing data file (`flags` of open(2), O_CLOEXEC is added)
+// without waiting on it and keeps it only when it is a regular file: a FIFO,
+// a device or a directory is closed again and gives -1 with errno EACCES.
+// A symbolic link is followed. -1 with errno set on any failure.
+int OpenRegular(const std::string& path, int flags);
+
+// Creates `path` as a new file with `mode` (before the umask), never
+// opening an entry that exists and never through a symbolic link, even a
+// dangling one. The descriptor (write-only), or -1 with errno (EEXIST).
+int CreateExclusive(const std::string& path, mode_t mode);
+
+}  // namespace plat::hostio

@@ -1,0 +1,120 @@
+// vCard export and import of the phone book, and the content-line format.
+#include <string>
+#include <vector>
+
+#include "exchange/vcard.h"
+#include "exchange/vformat.h"
+#include "harness.h"
+#include "phonebook/phonerec.h"
+#include "state/settings.h"
+
+namespace {
+
+std::string Card(const std::vector<std::string>& fields) {
+  phonebook::PhoneRecord r;
+  phonebook::ClearRecord(r);
+  for (std::size_t k = 0; k < fields.size(); ++k) phonebook::SetField(r, static_cast<int>(k) + 1, fields[k]);
+  std::string out(phonebook::kPhoneRecordSize, '\0');
+  phonebook::EncodePhone(r, reinterpret_cast<std::uint8_t*>(out.data()));
+  return out;
+}
+
+const std::vector<std::string> kAcme = {"Acme; Inc.", "Jane Doe", "CEO", "555-1234", "555-9999", "1 Main St",
+                                        "Springfield", "IL", "62701", "first note", "", "third, note"};
+const std::vector<std::string> kBakery = {"B\x84" "ckerei", "Hans"};
+
+class VcardTest : public dktest::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    Kind(1);
+    dir.Write("HBPHONE.dat", Card(kAcme) + Card({}) + Card(kBakery));
+  }
+  void Kind(int kind) {
+    std::string cfg = "1\r\n1\r\n\r\n\r\n0\r\n\r\n1\r\n1\r\n0\r\n7\r\n0\r\n3\r\n3\r\n0\r\n0\r\n" +
+                      std::to_string(kind) + "\r\n6\r\n0\r\n2\r\n";
+    dir.Write("DKWARD.cfg", cfg);
+  }
+};
+
+TEST_F(VcardTest, BusinessCardsMapToOrgTitleWorkPhoneFaxAddressAndNotes) {
+  const exchange::VcardExport e = exchange::ExportCards();
+  EXPECT_EQ(e.cards, 2);
+  EXPECT_EQ(e.vcf,
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:hbphone-0@deskward\r\nFN:Jane Doe\r\nORG:Acme\\; Inc.\r\n"
+            "TITLE:CEO\r\nTEL;TYPE=work,voice:555-1234\r\nTEL;TYPE=work,fax:555-9999\r\n"
+            "ADR;TYPE=work:;;1 Main St;Springfield;IL;62701;\r\nNOTE:first note\\n\\nthird\\, note\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:hbphone-2@deskward\r\nFN:Hans\r\nORG:B\xc3\xa4" "ckerei\r\nEND:VCARD\r\n");
+}
+
+TEST_F(VcardTest, PersonalCardsMapToNameHomeAndWorkPhoneAddressAndNotes) {
+  Kind(2);
+  dir.Write("HBPHONE.dat", Card({"Ann", "555-1", "555-2", "2 Elm", "Rome", "NY", "13440", "likes tea", "", "n1"}));
+  EXPECT_EQ(exchange::ExportCards().vcf,
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:hbphone-0@deskward\r\nFN:Ann\r\nTEL;TYPE=home,voice:555-1\r\n"
+            "TEL;TYPE=work,voice:555-2\r\nADR;TYPE=home:;;2 Elm;Rome;NY;13440;\r\nNOTE:likes tea\\n\\nn1\r\n"
+            "END:VCARD\r\n");
+}
+
+TEST_F(VcardTest, ExportThenImportIntoAFreshBookGivesTheSameRecords) {
+  for (const int kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    Kind(kind);
+    const std::string book = Card(kAcme) + Card({}) + Card(kBakery);
+    dir.Write("HBPHONE.dat", book);
+    const std::string vcf = exchange::ExportCards().vcf;
+    dir.Write("HBPHONE.dat", Card({}));  // as the data-file creator makes it
+    const exchange::VcardImport i = exchange::ImportCards(vcf, false);
+    EXPECT_EQ(i.added, 2);
+    EXPECT_TRUE(i.problems.empty());
+    EXPECT_EQ(dir.Read("HBPHONE.dat"), Card(kAcme) + Card(kBakery));
+  }
+}
+
+TEST_F(VcardTest, ImportSkipsCardsPresentFillsFreeRecordsAndReportsWhatDoesNotFit) {
+  const std::string vcf =
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jane Doe\r\nORG:Acme\\; Inc.;Sales\r\nEND:VCARD\r\n"  // present
+      "BEGIN:VCARD\nVERSION:3.0\nFN:New\n Person\nTEL;TYPE=WORK:1\nTEL;TYPE=CELL:2\nitem1.TEL;TYPE=FAX:3\n"
+      "NOTE:" + std::string(75, 'x') + "\\n2\\n3\\n4\\n5\\n6\\n7\\n8\nEND:VCARD\n"
+      "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Old \xe2\x82\xac\r\nTEL;WORK;VOICE:4\r\nEND:VCARD\r\n";
+  const exchange::VcardImport i = exchange::ImportCards(vcf, false);
+  EXPECT_EQ(i.added, 2);
+  EXPECT_EQ(i.skipped, 1);
+  ASSERT_EQ(i.problems.size(), 3u);
+  EXPECT_EQ(i.problems[0], "field 10 of \"NewPerson\" was cut to 70 characters");
+  EXPECT_EQ(i.problems[1], "note lines of \"NewPerson\" past the seventh were left out");
+  EXPECT_EQ(i.problems[2], "1 character(s) of \"Old ?\" with no code page 437 form shown as ?");
+  const std::string book = dir.Read("HBPHONE.dat");
+  ASSERT_EQ(book.size(), 4u * phonebook::kPhoneRecordSize);
+  EXPECT_EQ(book.substr(phonebook::kPhoneRecordSize, phonebook::kPhoneRecordSize),
+            Card({"", "NewPerson", "", "1", "3", "", "", "", "", std::string(70, 'x'), "2", "3", "4", "5", "6", "7"}));
+  EXPECT_EQ(book.substr(3 * phonebook::kPhoneRecordSize), Card({"", "Old ?", "", "4"}));
+}
+
+TEST_F(VcardTest, DryRunWritesNothing) {
+  const std::string before = dir.Read("HBPHONE.dat");
+  const exchange::VcardImport i = exchange::ImportCards("BEGIN:VCARD\r\nFN:Z\r\nEND:VCARD\r\n", true);
+  ASSERT_EQ(i.changes.size(), 1u);
+  EXPECT_EQ(i.changes[0], "would add Z");
+  EXPECT_EQ(dir.Read("HBPHONE.dat"), before);
+}
+
+TEST(VcardFormat, FoldsAt75OctetsNeverInsideACharacter) {
+  const std::string line = exchange::ContentLine("NOTE", {std::string(70, 'a') + "\xc3\xa4\xc3\xa4\xc3\xa4"});
+  EXPECT_EQ(line, "NOTE:" + std::string(70, 'a') + "\r\n \xc3\xa4\xc3\xa4\xc3\xa4\r\n");
+  const auto cards = exchange::ParseVCards("BEGIN:VCARD\r\n" + line + "END:VCARD\r\n");
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(cards[0].Find("NOTE")->components[0], std::string(70, 'a') + "\xc3\xa4\xc3\xa4\xc3\xa4");
+}
+
+TEST(VcardFormat, ParametersGroupsAndEscapes) {
+  const auto cards = exchange::ParseVCards(
+      "BEGIN:VCARD\nitem2.ADR;TYPE=\"home,pref\";LABEL=\"a:b;c\":;;1 \\; 2;Town\\, X;;;\nEND:VCARD\n");
+  ASSERT_EQ(cards.size(), 1u);
+  const exchange::VProperty* adr = cards[0].Find("ADR");
+  ASSERT_NE(adr, nullptr);
+  EXPECT_EQ(adr->types, (std::vector<std::string>{"home", "pref"}));
+  EXPECT_EQ(adr->components, (std::vector<std::string>{"", "", "1 ; 2", "Town, X", "", "", ""}));
+}
+
+}  // namespace
