@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -115,11 +116,11 @@ Outcome Start(const Launch& run) {
   WriteFile(inputPath, run.input);
 
   std::vector<std::string> args;
-  if (run.killAtWrite > 0 && !run.asNobody) {
-    const std::string calls = kChangingCalls;
-    args = {"strace", "-qq", "-o", "/dev/null", "-e", "trace=" + calls, "-e",
-            "inject=" + calls + ":signal=KILL:when=" + std::to_string(run.killAtWrite), "--"};
-  }
+  const std::string calls = kChangingCalls;
+  if (!run.traceTo.empty()) args = {"strace", "-qq", "-o", run.traceTo, "-e", "trace=" + calls, "--"};
+  if (!run.killCall.empty())
+    args = {"strace", "-qq", "-o", "/dev/null", "-e", "trace=" + run.killCall, "-e",
+            "inject=" + run.killCall + ":signal=KILL:when=" + std::to_string(run.killOccurrence), "--"};
   if (run.asNobody) args = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
   args.push_back(run.program[0] == '/' ? run.program : std::string(DK_BUILD_DIR) + "/" + run.program);
   args.insert(args.end(), run.args.begin(), run.args.end());
@@ -166,12 +167,37 @@ Outcome Start(const Launch& run) {
   if (WIFSIGNALED(status)) out.killed = WTERMSIG(status) == SIGKILL;
   if (WIFEXITED(status)) {
     out.code = WEXITSTATUS(status);
-    out.killed = run.killAtWrite > 0 && out.code == 128 + SIGKILL;  // strace passes the kill on
+    out.killed = !run.killCall.empty() && out.code == 128 + SIGKILL;  // strace passes the kill on
   }
   out.err = ReadFile(errPath);
   std::error_code ec;
   fs::remove_all(work, ec);
   return out;
+}
+
+std::vector<std::string> Changes(const Launch& run) {
+  Launch traced = run;
+  traced.killCall.clear();
+  traced.traceTo = fs::temp_directory_path() / ("dkcrash-trace-" + std::to_string(getpid()));
+  Start(traced);
+  std::vector<std::string> calls;
+  std::ifstream in(traced.traceTo);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t paren = line.find('(');
+    if (paren == std::string::npos || paren == 0 || !std::islower(static_cast<unsigned char>(line[0]))) continue;
+    calls.push_back(line.substr(0, paren));
+  }
+  in.close();
+  fs::remove(traced.traceTo);
+  return calls;
+}
+
+std::vector<std::pair<std::string, int>> KillPoints(const std::vector<std::string>& changes) {
+  std::map<std::string, int> seen;
+  std::vector<std::pair<std::string, int>> points;
+  for (const std::string& call : changes) points.emplace_back(call, ++seen[call]);
+  return points;
 }
 
 std::string Differences(const Files& got, const Files& want) {

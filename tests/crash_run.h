@@ -22,7 +22,11 @@ struct Launch {
   std::string script;              // key script text; "" for none
   std::string input;               // standard input
   long killAfterUs = -1;           // SIGKILL to the process group after this long
-  int killAtWrite = 0;             // SIGKILL before the n-th changing system call (strace)
+  // Under strace: SIGKILL before the program's own `killOccurrence`-th call
+  // (from 1) of the system call `killCall`.
+  std::string killCall;
+  int killOccurrence = 0;
+  std::string traceTo;  // under strace: its record of the changing calls
   int timeoutMs = 20000;           // SIGKILL after this long in any case
 };
 
@@ -35,6 +39,13 @@ struct Outcome {
 };
 
 Outcome Start(const Launch& run);
+
+// The changing system calls (write, pwrite64, link...) that the program
+// itself makes in an uninterrupted run, in order, as strace sees them.
+std::vector<std::string> Changes(const Launch& run);
+// The kills that stop that run once before each of those calls: the call and
+// how many of its kind came before it, plus one.
+std::vector<std::pair<std::string, int>> KillPoints(const std::vector<std::string>& changes);
 
 // The names whose contents differ between two directories, with their sizes;
 // "" when they are the same.

@@ -40,34 +40,32 @@ TEST_P(CrashSweep, AKillBeforeAnyChangeLeavesEveryRecordOldOrNew) {
 
   const dktest::ScratchDir scratch;
   const std::string dir = scratch.path() + "/data";
+  Launch run;
+  run.program = s.program;
+  run.dir = dir;
+  run.script = s.script;
+  run.input = s.input;
+  Restore(dir, s.before);
+  const std::vector<std::pair<std::string, int>> points = KillPoints(Changes(run));
   int kills = 0;
-  for (int n = 1;; ++n) {
-    ASSERT_LT(n, 1000) << "the program never got to its end";
+  for (const auto& [call, occurrence] : points) {
+    const std::string where = "killed before " + call + " #" + std::to_string(occurrence) + " (change " +
+                              std::to_string(kills + 1) + " of " + std::to_string(points.size()) + ")";
     Restore(dir, s.before);
-    Launch run;
-    run.program = s.program;
-    run.dir = dir;
-    run.script = s.script;
-    run.input = s.input;
-    run.killAtWrite = n;
+    run.killCall = call;
+    run.killOccurrence = occurrence;
     const Outcome o = Start(run);
-    if (!o.killed) {
-      // Past the last change: the run ends as the uninterrupted one did.
-      EXPECT_EQ(o.code, 0) << o.err;
-      EXPECT_EQ(Differences(Snapshot(dir), after), "");
-      break;
-    }
+    ASSERT_TRUE(o.killed) << where << ": the run went otherwise than the traced one";
     ++kills;
-    const Files left = Snapshot(dir);
-    const std::vector<std::string> faults = Faults(s.before, after, left);
-    EXPECT_TRUE(faults.empty()) << "killed before change " << n << ":\n" << Join(faults);
+    const std::vector<std::string> faults = Faults(s.before, after, Snapshot(dir));
+    EXPECT_TRUE(faults.empty()) << where << ":\n" << Join(faults);
 
     // The next start works on what the crash left.
-    run.killAtWrite = 0;
+    run.killCall.clear();
     const Outcome again = Start(run);
-    EXPECT_EQ(again.code, 0) << "after a kill before change " << n << ": " << again.err;
+    EXPECT_EQ(again.code, 0) << "after being " << where << ": " << again.err;
     if (s.program == "dkmake") {
-      EXPECT_EQ(Differences(Kept(Snapshot(dir)), after), "") << "after a kill before change " << n;
+      EXPECT_EQ(Differences(Kept(Snapshot(dir)), after), "") << "after being " << where;
     }
   }
   EXPECT_GT(kills, 0);

@@ -185,12 +185,13 @@ TEST_F(Hostile, FilesTheUserMayNotReadOrWrite) {
     }
   }
   // A directory the user may not write: the data-file creator reports the
-  // first file it cannot make, and the program goes on without it.
+  // first file it cannot make (on its text screen), and the program goes on
+  // without the files.
   Restore(data, {});
   chmod(data.c_str(), 0555);
   const Outcome o = Play(Session("note update"), data, true);
   EXPECT_TRUE(EndedCleanly(o));
-  EXPECT_EQ(o.err, "Runtime error 5 at Hnote.dat.\nRuntime error 103 at WriteNote.\n");
+  EXPECT_EQ(o.err, "Runtime error 103 at WriteNote.\n");
   EXPECT_TRUE(fs::is_empty(data));
 }
 
