@@ -159,6 +159,18 @@ fi
 sleep 0.3
 check_main_screen_pixels "$(screenshot)"
 
+# Full screen without a window manager covers the display, and comes back.
+geometry() { xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}'; }
+windowed=$(geometry)
+xdotool key alt+Return
+sleep 0.5
+display_size=$(xdotool getdisplaygeometry | tr ' ' x)
+[[ "$(geometry)" == "$display_size" ]] || fail "full screen is $(geometry), not the display's $display_size"
+check_main_screen_pixels "$(screenshot)"
+xdotool key alt+Return
+sleep 0.5
+[[ "$(geometry)" == "$windowed" ]] || fail "back from full screen at $(geometry), not $windowed"
+
 # The DOS prompt from the second bar: a shell on the text screen.
 xdotool key m
 sleep 0.3

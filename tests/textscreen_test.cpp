@@ -173,4 +173,22 @@ TEST_F(TextScreen, EndingSignalsLeaveTheNoteBeingTypedSaved) {
   plat::ReleaseEndSignals();
 }
 
+// With no display at all the start-up's data-file creator runs on the
+// terminal dkward was started from, before the graphics error ends it.
+TEST(TextScreenStart, WithoutADisplayTheDataFilesAreStillMade) {
+  dktest::ScratchDir dir;
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DKWARD_PLATFORM_CONF=/nonexistent " +
+                              std::string(DK_BUILD_DIR) + "/dkward </dev/null 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string output;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p) != nullptr) output += buf;
+  const int status = pclose(p);
+  EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+  EXPECT_NE(output.find("Graphics error: "), std::string::npos) << output;
+  EXPECT_TRUE(dir.Exists("Hnote.dat"));
+  EXPECT_TRUE(dir.Exists("DKWARD.cfg"));
+}
+
 }  // namespace

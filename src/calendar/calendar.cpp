@@ -14,6 +14,7 @@
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
+#include "ui/frame.h"
 #include "ui/graph.h"
 #include "ui/help.h"
 #include "ui/widgets.h"
@@ -43,7 +44,7 @@ constexpr Button kHelp{10, 60, 10, 50, "Help"}, kAdd{80, 120, 80, 120, "Add"},
 constexpr const Button* kButtons[] = {&kHelp, &kAdd, &kUpdate, &kDelete, &kCut, &kPaste, &kYear};
 
 bool Pressed(char lower, const Button& b) {
-  return KeyIs(lower) || LeftClickInside(b.clickX1, 15, b.clickX2, 35);
+  return ui::KeyIs(lower) || LeftClickInside(b.clickX1, 15, b.clickX2, 35);
 }
 
 void CountNotes() {
@@ -63,14 +64,7 @@ void CalendarHelp() {
 
 void DrawCalendarScreen() {
   ui::SetPalette(2, Settings.paletteTwo);
-  ui::FillBox(0, 0, 720, 10, 0, Settings.titleColour, 1);
-  ui::FillBox(0, 38, 720, 332, Settings.backPen, Settings.backColour, state::activePattern);
-  ui::FillBox(0, 337, 720, 350, 0, Settings.titleColour, 1);
-  ui::SetColor(0);
-  ui::Line(35, 0, 35, 10);
-  ui::Line(615, 0, 615, 10);
-  ui::Line(20, 335, 20, 350);
-  ui::Line(615, 335, 615, 350);
+  ui::DrawScreenFrame({35, 615, 20, 615});
   ui::OutTextXY(235, 2, "[APPOINTMENT CALENDAR]");
   ui::OutTextXY(5, 2, "ESC");
   ui::OutTextXY(50, 340, "  DESKWARD PLUS 1.6");
@@ -94,11 +88,6 @@ void ClearEvent() {
   EventState.mouseButtons = 0;
 }
 
-bool KeyIs(char lower) {
-  return EventState.key == static_cast<std::uint8_t>(lower) ||
-         EventState.key == static_cast<std::uint8_t>(lower - 'a' + 'A');
-}
-
 bool NamedKey(std::uint8_t scan) { return EventState.key == 0 && EventState.extKey == scan; }
 
 bool LeftClickInside(int x1, int y1, int x2, int y2) { return ui::LeftClickIn(x1 + 1, y1 + 1, x2 - 1, y2 - 1); }
@@ -109,7 +98,7 @@ bool AskInBox(const char* question) {
   ui::FillBox(80, 108, 550, 140, 7, 4, 1);
   ui::OutTextXY(180, 120, question);
   ui::WaitEvent();
-  return KeyIs('y');
+  return ui::KeyIs('y');
 }
 
 void RunCalendar() {

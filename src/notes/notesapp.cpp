@@ -25,7 +25,6 @@ using ui::KeyIs;
 
 constexpr const char* kNoteFile = "Hnote.dat";
 
-
 void DrawNotesScreen() {
   ui::DrawClock(525, 1, 0);
   ui::DrawScreenFrame({35, 615, 20, 615});
@@ -122,7 +121,7 @@ void RunNotes() {
     if (KeyIs('p') || ui::LeftClickIn(241, 16, 289, 34)) PrintNote();
     if (KeyIs('d') || ui::LeftClickIn(161, 16, 219, 34)) DeleteNote();
     if (KeyIs('h') || ui::LeftClickIn(12, 16, 49, 34)) NotesHelp();
-    if (EventState.key == 27 || ui::LeftClickIn(1, 0, 49, 14)) {
+    if (EventState.key == ui::kKeyEsc || ui::LeftClickIn(1, 0, 49, 14)) {
       EventState.key = 0;
       EventState.mouseButtons = 0;
       return;

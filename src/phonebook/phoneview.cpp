@@ -9,6 +9,7 @@
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
+#include "ui/frame.h"
 #include "ui/graph.h"
 #include "ui/widgets.h"
 
@@ -66,6 +67,12 @@ void CloseQuietly() {
 
 }  // namespace
 
+bool KeyIs(char lower) {
+  return ui::EventState.key == lower || ui::EventState.key == lower - 'a' + 'A';
+}
+
+bool ScanIs(std::uint8_t scan) { return ui::EventState.key == 0 && ui::EventState.extKey == scan; }
+
 void ClearKey() {
   ui::EventState.key = 0;
   ui::EventState.extKey = 0;
@@ -82,13 +89,7 @@ void DrawPhoneScreen() {
   ui::FillBox(0, 11, 720, 14, 0, 0, 1);
   ui::FillBox(0, 333, 720, 348, 0, 0, 1);
   ui::FillBox(0, 15, 720, 34, 0, Settings.barColour, 1);
-  ui::FillBox(0, 0, 720, 10, 0, Settings.titleColour, 1);
-  ui::FillBox(0, 38, 720, 332, Settings.backPen, Settings.backColour, state::activePattern);
-  ui::FillBox(0, 337, 720, 350, 0, Settings.titleColour, 1);
-  ui::Line(45, 0, 45, 10);
-  ui::Line(600, 0, 600, 10);
-  ui::Line(20, 335, 20, 350);
-  ui::Line(615, 335, 615, 350);
+  ui::DrawScreenFrame({45, 600, 20, 615});
   ui::OutTextXY(610, 2, "ESC");
   ui::OutTextXY(4, 2, "Help");
   ui::SetColor(4);

@@ -84,10 +84,10 @@ void RunDailyPlanner() {
   for (;;) {
     ui::WaitEvent();
     // Every test looks at the event as the tests before it left it.
-    if (EventState.key == 27 || LeftClick(0, 50, -1, 15)) break;
+    if (EventState.key == ui::kKeyEsc || LeftClick(0, 50, -1, 15)) break;
     if (EventState.extKey == ui::kScanDown || AnyClick(418, 440, 15, 35)) RowDown();
     if (EventState.extKey == ui::kScanUp || AnyClick(450, 470, 15, 35)) RowUp();
-    if (EventState.key == 13) EditPlannerLine();
+    if (EventState.key == ui::kKeyEnter) EditPlannerLine();
     if (KeyIs('h') || LeftClick(11, 50, 15, 35)) PlannerHelp();
     if ((KeyIs('a') || LeftClick(60, 140, 15, 35)) && state::Settings.printerOption == 1) Alarm();
   }

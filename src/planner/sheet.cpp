@@ -67,7 +67,7 @@ void DrawPlannerScreen() {
   ui::OutTextXY(5, 2, "ESC");
   ui::OutTextXY(70, 54, "AM");
   DrawHourLabels();
-  ui::OutTextXY(70, 340, "DESKWARD 1.6");
+  ui::OutTextXY(70, 340, "DESKWARD 1.6");  // this bar has always read so, without PLUS
   ui::OutTextXY(250, 2, "  [DAILY PLANNER]");
 
   ui::FillBox(0, 14, 720, 34, 0, Settings.barColour, ui::kSolidFill);

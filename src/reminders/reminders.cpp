@@ -18,11 +18,10 @@ namespace reminders {
 
 namespace {
 
+using ui::ClearEvent;
 using ui::EventState;
 using ui::KeyIs;
 
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kHelpPage = 8;
 
 
@@ -30,12 +29,6 @@ constexpr std::uint8_t kHelpPage = 8;
 bool AnyClickIn(int x1, int y1, int x2, int y2) {
   return EventState.mouseButtons != 0 && EventState.mouseX >= x1 && EventState.mouseX <= x2 &&
          EventState.mouseY >= y1 && EventState.mouseY <= y2;
-}
-
-void ClearEvent() {
-  EventState.key = 0;
-  EventState.extKey = 0;
-  EventState.mouseButtons = 0;
 }
 
 void BackToList() {
@@ -109,7 +102,7 @@ void RunReminders() {
   for (;;) {
     ui::WaitEvent();
     // Every test looks at the event as the tests before it left it.
-    if (EventState.key == kEsc || ui::LeftClickIn(1, 0, 49, 14)) {
+    if (EventState.key == ui::kKeyEsc || ui::LeftClickIn(1, 0, 49, 14)) {
       ClearEvent();
       return;
     }
@@ -127,7 +120,7 @@ void RunReminders() {
       ui::BarUp();
       --currentSlot;
     }
-    if (EventState.key == kEnter || (EventState.mouseButtons == 1 && EventState.mouseY > 65))
+    if (EventState.key == ui::kKeyEnter || (EventState.mouseButtons == 1 && EventState.mouseY > 65))
       if (!View()) continue;
     if (KeyIs('h') || ui::LeftClickIn(12, 16, 49, 34)) Help();
   }

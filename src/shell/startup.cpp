@@ -114,18 +114,20 @@ void MainLoop() {
     }
     if (KeyIs('l') || LeftClickIn(509, 0, 567, 37)) RunSibling("voruvov.exe", "");
     if (Ext(ui::kScanF10)) DrawMainScreen();
+    // F9 redraws the screen here and steps the palette below, as it always did.
     if (Ext(ui::kScanF9)) DrawMainScreen();
     if (Ext(ui::kScanF5)) ColourStep(+1);
     if (Ext(ui::kScanF6)) ColourStep(-1);
     if (Ext(ui::kScanF7)) ++paletteStep;
-    if (Ext(ui::kScanF9)) {
+    if (Ext(ui::kScanF9)) {  // the second act of F9, after the redraw above
       ++paletteStep;
       const std::uint8_t palette[4] = {paletteStep, 0, 16, 16};
       ui::SetAllPalette(palette, 4);
     }
+    // The memory report takes only a lower-case x, as it always has.
     if (EventState.key == 'x') RunMemoryReport();
     if (KeyIs('m') || ClickBelow(579, 633, 16)) SecondBar();
-    if (EventState.key == 27 || LeftClickIn(591, 0, 649, 14)) break;
+    if (EventState.key == ui::kKeyEsc || LeftClickIn(591, 0, 649, 14)) break;
   }
 }
 

@@ -34,7 +34,7 @@ extern std::uint8_t activePattern;
 constexpr const char* kConfigFile = "DKWARD.cfg";
 
 void LoadSettings();
-// activePattern := low 8 bits of backPattern.
+// Sets activePattern from Settings.backPattern.
 void RefreshActivePattern();
 
 }  // namespace state

@@ -16,6 +16,9 @@ extern EventRecord EventState;
 extern std::uint8_t mousePresent;
 extern std::uint8_t clockHeld;
 
+// Character codes that callers test.
+enum : std::uint8_t { kKeyBackspace = 8, kKeyEnter = 13, kKeyEsc = 27 };
+
 // Scan codes that callers test.
 enum : std::uint8_t {
   kScanEsc = 1, kScanEnter = 28, kScanF1 = 59, kScanF5 = 63, kScanF6 = 64, kScanF7 = 65,
@@ -38,6 +41,8 @@ std::string TwoDigits(int n);
 bool LeftClickIn(int x1, int y1, int x2, int y2);
 // The key is the lower-case letter or its capital.
 bool KeyIs(char lower);
+// Forgets the event read last: no key, no scan code, no button.
+void ClearEvent();
 
 // How long WaitEvent may wait without an event before it redraws the clock
 // once (the forced redraw).

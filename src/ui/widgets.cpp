@@ -18,6 +18,7 @@ std::string lineText;
 std::uint8_t exitKey = 0;
 std::uint8_t exitMove = 0;
 CurrentDate currentDate{};
+// WENDESDAY is spelt as it always has been, on purpose.
 const char* const kWeekdayNames[7] = {"SUNDAY", "MONDAY", "TUESDAY", "WENDESDAY",
                                       "THURSDAY", "FRIDAY", "SATURDAY"};
 const char* const kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
@@ -63,6 +64,8 @@ constexpr int kMaxText = 255;
 // field's end); the rest is slack for the cursor moves, and every access is
 // still checked.
 constexpr int kBufferCells = 520;
+// Right moves the cursor no further than the column after this one.
+constexpr int kLastRightColumn = 74;
 
 struct Field {
   std::array<char, kBufferCells> text;
@@ -169,33 +172,35 @@ void LineInput(int col, int y, int maxLen, const std::string& initial) {
     WaitKey();
     const std::uint8_t key = EventState.key;
     const std::uint8_t scan = EventState.extKey;
+    // The tests go by scan code or by character code, in this order: keypad
+    // 0 is Insert and keypad 2 is Down, also with Num Lock on.
     if (scan == kScanInsert) continue;
-    if (key == 13) {
-      exitKey = 13;
+    if (key == kKeyEnter) {
+      exitKey = kKeyEnter;
       break;
     }
     if (scan == kScanDown) {
-      exitMove = 'P';
+      exitMove = kScanDown;
       break;
     }
-    if (key == 27) {
-      exitKey = 27;
+    if (key == kKeyEsc) {
+      exitKey = kKeyEsc;
       break;
     }
     if (scan == kScanUp) {
-      exitMove = 'H';
+      exitMove = kScanUp;
       break;
     }
     if (scan == kScanPgDn) {
-      exitMove = 'Q';
+      exitMove = kScanPgDn;
       break;
     }
     if (scan == kScanPgUp) {
-      exitMove = 'I';
+      exitMove = kScanPgUp;
       break;
     }
-    if (key == 8 || scan == kScanDelete) {
-      f.Remove(key != 8);
+    if (key == kKeyBackspace || scan == kScanDelete) {
+      f.Remove(key != kKeyBackspace);
       continue;
     }
     if (scan == kScanLeft) {
@@ -209,7 +214,7 @@ void LineInput(int col, int y, int maxLen, const std::string& initial) {
       continue;
     }
     if (scan == kScanRight) {
-      if (f.col > 74) continue;
+      if (f.col > kLastRightColumn) continue;
       f.EraseCursor();
       if (f.leftSteps == 0) {
         f.Type(' ');
@@ -274,7 +279,7 @@ void ShowPrinterError() {
 }
 
 void CheckPrinter(std::uint8_t mode) {
-  if (plat::PrinterStatus() == 0x90) return;
+  if (plat::PrinterStatus() == plat::kPrinterReady) return;
   if (mode == 1) {
     ShowPrinterError();
   } else if (mode == 0) {

@@ -16,9 +16,15 @@ void BarUp();
 
 // The scratch text of up to 255 characters that LineInput leaves its result in.
 extern std::string lineText;
+// How the last LineInput ended: by kKeyEnter or kKeyEsc in exitKey, or by the
+// scan code kScanDown, kScanUp, kScanPgDn or kScanPgUp in exitMove. The other
+// one is 0.
 extern std::uint8_t exitKey;
 extern std::uint8_t exitMove;
 
+// The one-line entry field at text column col and pixel row y, started with
+// initial, for up to maxLen (1-255) characters; the text is left in lineText
+// when a key of exitKey or exitMove ends it.
 void LineInput(int col, int y, int maxLen, const std::string& initial);
 
 // The current-date fields: the date last read by DrawDateBanner, the start-up
