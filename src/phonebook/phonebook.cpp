@@ -25,8 +25,6 @@ using ui::EventState;
 
 constexpr std::uint8_t kScanF3 = 0x3D;
 
-bool KeyIs(char lower) { return EventState.key == lower || EventState.key == lower - 'a' + 'A'; }
-bool Scan(std::uint8_t scan) { return EventState.key == 0 && EventState.extKey == scan; }
 // Click regions; every bound is strict, and y1 -1 means no lower bound.
 bool AnyClick(int x1, int x2, int y1, int y2) {
   return EventState.mouseButtons != 0 && EventState.mouseX > x1 && EventState.mouseX < x2 &&
@@ -77,11 +75,11 @@ bool OtherCommands() {
     reminders::RunReminders();
     Redraw();
   }
-  if (Scan(kScanF3)) {
+  if (ScanIs(kScanF3)) {
     planner::OpenTodaysPlanner();  // today's page, as the main screen's Daily opens it
     Redraw();
   }
-  if (Scan(ui::kScanF1)) {
+  if (ScanIs(ui::kScanF1)) {
     ui::RunCalculator();
     Redraw();
   }
@@ -95,13 +93,13 @@ bool OtherCommands() {
 // The card commands for one event; true when the next event is to be waited
 // for at once, without the other tests and the status line.
 bool CardCommands() {
-  if (Scan(ui::kScanF10)) {
+  if (ScanIs(ui::kScanF10)) {
     Redraw();
     return true;
   }
-  if (Scan(ui::kScanPgDn) || AnyClick(570, 602, 54, 74)) NextRecord();
+  if (ScanIs(ui::kScanPgDn) || AnyClick(570, 602, 54, 74)) NextRecord();
   if (AnyClick(43, 63, 54, 74)) NextRecord();
-  if (Scan(ui::kScanPgUp) || AnyClick(570, 602, 278, 298)) PreviousRecord();
+  if (ScanIs(ui::kScanPgUp) || AnyClick(570, 602, 278, 298)) PreviousRecord();
   if (AnyClick(43, 63, 278, 298)) PreviousRecord();
   if (EventState.key == 13 && OnPhoneField()) {
     ClearEvent();
@@ -125,20 +123,20 @@ bool CardCommands() {
     MovePhoneRecord();
     return true;
   }
-  if (Scan(ui::kScanHome)) {
+  if (ScanIs(ui::kScanHome)) {
     phoneIndex = 0;
     ShowPhoneRecord();
   }
-  if (Scan(ui::kScanEnd)) {
+  if (ScanIs(ui::kScanEnd)) {
     phoneIndex = phoneCount > 0 ? phoneCount - 1 : 0;  // an empty file stays on record 1
     ShowPhoneRecord();
   }
-  if (Scan(ui::kScanDown) && fieldRow < kCardFields) {
+  if (ScanIs(ui::kScanDown) && fieldRow < kCardFields) {
     ui::BarDown();
     ++fieldRow;
     return true;
   }
-  if (Scan(ui::kScanUp) && fieldRow > 1) {
+  if (ScanIs(ui::kScanUp) && fieldRow > 1) {
     ui::BarUp();
     --fieldRow;
     return true;

@@ -28,8 +28,6 @@ bool StartsWith(std::string_view field, const std::string& text) {
   return true;
 }
 
-bool IsYes() { return ui::EventState.key == 'y' || ui::EventState.key == 'Y'; }
-
 // The red question box of Find, Move and Delete.
 void QuestionBox(int pen) {
   ui::FillBox(78, 106, 552, 142, 0, 0, 1);
@@ -127,7 +125,7 @@ void MovePhoneRecord() {
   ui::SetColor(7);
   ui::OutTextXY(405, 118, "CONTINUE [Y/N] ?");
   ui::WaitEvent();
-  if (IsYes() && target >= 1 && target <= static_cast<std::int64_t>(phoneCount)) {
+  if (KeyIs('y') && target >= 1 && target <= static_cast<std::int64_t>(phoneCount)) {
     OpenPhoneFile(kPhoneFile);
     WritePhoneRecord(static_cast<std::uint32_t>(target - 1));
     ClosePhoneFile();
@@ -143,7 +141,7 @@ void DeletePhoneRecord() {
   QuestionBox(7);
   ui::OutTextXY(96, 120, "  DO YOU REALLY WANT TO DELETE THIS RECORD. [Y/N] ? ");
   ui::WaitEvent();
-  if (IsYes()) {
+  if (KeyIs('y')) {
     OpenPhoneFile(kPhoneFile);
     ClearRecord(phoneRecord);
     WritePhoneRecord(phoneIndex);
