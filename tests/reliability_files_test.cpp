@@ -239,7 +239,7 @@ TEST_F(Files, EveryWriteLoopStopsAtTheFirstFailure) {
 
   // A new file: the creator's report, and no part of the file.
   plat::faults::FailOperation(2, EIO);
-  EXPECT_EQ(plat::CreateNewFile("NEW.DAT", std::string(5000, 'n')), plat::kErrDiskRead);
+  EXPECT_EQ(plat::CreateNewFile("NEW.DAT", std::string(5000, 'n')), plat::kErrDiskWrite);
   EXPECT_FALSE(dir.Exists("NEW.DAT"));
 
   // A replaced file: the old one unchanged and no temporary left.

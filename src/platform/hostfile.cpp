@@ -47,13 +47,13 @@ int CreateNewFile(const std::string& name, const std::string& bytes) {
   else fd = hostio::CreateExclusive(name, 0666);
   if (fd < 0) {
     if (errno == EEXIST) return kCreateExists;
-    return DosErrorFromErrno(errno);
+    return hostio::DosWriteError(errno);
   }
   int err = hostio::WriteWhole(fd, bytes.data(), bytes.size());
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err != 0) {
     ::unlink(name.c_str());  // ours, and not whole: a later run makes it again
-    return DosErrorFromErrno(err);
+    return hostio::DosWriteError(err);
   }
   return 0;
 }
@@ -74,7 +74,7 @@ int ReplaceFile(const std::string& path, const std::string& bytes, int mode) {
   // mkstemp makes the file exclusively, owner-only, so no one else can see
   // it before its bits are set.
   const int fd = err == 0 ? ::mkostemp(temp.data(), O_CLOEXEC) : -1;
-  if (fd < 0) return DosErrorFromErrno(err != 0 ? err : errno);
+  if (fd < 0) return hostio::DosWriteError(err != 0 ? err : errno);
   if (::fchmod(fd, bits) != 0) err = errno;
   if (err == 0) err = hostio::WriteWhole(fd, bytes.data(), bytes.size());
   if (err == 0) err = faults::NextWriteFault();
@@ -84,7 +84,7 @@ int ReplaceFile(const std::string& path, const std::string& bytes, int mode) {
   if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
   if (err != 0) {
     ::unlink(temp.c_str());
-    return DosErrorFromErrno(err);
+    return hostio::DosWriteError(err);
   }
   SyncDirectory(DirectoryOf(target));
   return 0;
