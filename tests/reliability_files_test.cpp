@@ -14,6 +14,7 @@
 #include "dkmake/dkmake.h"
 #include "envguard.h"
 #include "harness.h"
+#include "secret_answers.h"
 #include "notes/noterec.h"
 #include "platform/exec.h"
 #include "platform/faults.h"
@@ -51,18 +52,11 @@ struct Deadline {
   ~Deadline() { alarm(0); }
 };
 
-std::vector<std::string> answers;
-int Scripted(const char*, std::string& out, std::size_t) {
-  if (answers.empty()) return plat::kSecretNoInput;
-  out = answers.front();
-  answers.erase(answers.begin());
-  return plat::kSecretRead;
-}
 int Passwd(std::vector<std::string> script, std::string* err = nullptr) {
-  answers = std::move(script);
+  dktest::secretAnswers = std::move(script);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const int code = shell::RunPasswdTool(false, Scripted);
+  const int code = shell::RunPasswdTool(false, dktest::ScriptedSecret);
   testing::internal::GetCapturedStdout();
   const std::string e = testing::internal::GetCapturedStderr();
   if (err != nullptr) *err = e;

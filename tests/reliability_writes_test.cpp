@@ -22,6 +22,7 @@
 #include "dkmake/dkmake.h"
 #include "envguard.h"
 #include "harness.h"
+#include "secret_answers.h"
 #include "install_fixture.h"
 #include "notes/noterec.h"
 #include "notes/notesapp.h"
@@ -84,13 +85,6 @@ struct WritePath {
 
 std::vector<std::string> said;  // what the copy commands said
 
-std::vector<std::string> answers;
-int Scripted(const char*, std::string& out, std::size_t) {
-  if (answers.empty()) return plat::kSecretNoInput;
-  out = answers.front();
-  answers.erase(answers.begin());
-  return plat::kSecretRead;
-}
 
 void RunCalendar() {
   calendar::LoadNoteKeys();
@@ -297,12 +291,12 @@ std::vector<WritePath> Paths() {
        [] { dkmake::RunDkmake(); }},
       {"dkpasswd: a password set", {{"DKWARD.cfg", kConfig}}, {{"DKWARD.cfg", kWhole}},
        [] {
-         answers = {"alpha", "alpha"};
-         plat::Exit(shell::RunPasswdTool(false, Scripted));
+         dktest::secretAnswers = {"alpha", "alpha"};
+         plat::Exit(shell::RunPasswdTool(false, dktest::ScriptedSecret));
        },
        Report::kPasswdTool},
       {"dkpasswd: the password removed", {{"DKWARD.cfg", "1\r\n0\r\nstored\r\n"}}, {{"DKWARD.cfg", kWhole}},
-       [] { plat::Exit(shell::RunPasswdTool(true, Scripted)); }, Report::kPasswdTool},
+       [] { plat::Exit(shell::RunPasswdTool(true, dktest::ScriptedSecret)); }, Report::kPasswdTool},
       {"backup: the data files copied to drive A",
        {{"HNOTE.DAT", NoteBytes("n")}, {"HREMIND.DAT", reminders}, {"floppy/HNOTE.DAT", NoteBytes("old")}},
        {{"floppy/HNOTE.DAT", kWhole}, {"floppy/HREMIND.DAT", kWhole}},
@@ -342,12 +336,7 @@ class FailingWrites : public dktest::AppTest {
     planner::plannerFound = 0;
     planner::plannerRow = 0;
     planner::todayKey = "3/9/94";
-    phonebook::phoneRecord = phonebook::PhoneRecord{};
-    phonebook::phoneIndex = 0;
-    phonebook::phoneCount = 0;
-    phonebook::fieldRow = 1;
-    phonebook::browseMode = false;
-    phonebook::matchList.clear();
+    dktest::ResetPhoneBookState();
     plat::IoResult();
     said.clear();
     for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
