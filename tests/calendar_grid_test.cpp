@@ -79,6 +79,7 @@ TEST_F(Grid, MarksComeFromHeadingsThatAreExactlyTheDayKey) {
     if (r == 3) heading = "3/9/94";
     if (r == 120) heading = "3/10/94 call";  // more than the key: nobody's
     if (r == 121) heading = "03/11/94";        // leading zero: nobody's
+    if (r == 122) heading = std::string("3/14/94\0", 8);  // a code 0 after the key: nobody's
     if (r == 662 || r == 663) heading = "3/12/94";
     if (r == 1399) heading = "3/31/94";
     happoint += NoteBytes(heading);
@@ -93,7 +94,8 @@ TEST_F(Grid, MarksComeFromHeadingsThatAreExactlyTheDayKey) {
     int day;
     bool note, planner;
   } cases[] = {{9, true, true},   {10, false, false}, {11, false, false},
-               {12, true, true},  {31, true, false},  {1, false, false}};
+               {12, true, true},  {31, true, false},  {1, false, false},
+               {14, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.day);
     const Point p = DayCell(1994, 3, c.day);
@@ -186,6 +188,26 @@ TEST_F(Grid, MovesAskTheDateServiceAndStayWhereItRefuses) {
     EXPECT_TRUE(TextAt(320, 80, MonthName(c.to.month), 0));
     EXPECT_TRUE(TextAt(370, 80, std::to_string(c.to.year), 0));
     plat::headless::Reset();
+  }
+}
+
+TEST_F(Grid, BannersShowTheDayOfTheLastFullDrawing) {
+  struct Case {
+    const char* name;
+    std::uint8_t scan;
+    const char* headerMonth;
+    const char* headerDay;
+  } cases[] = {{"a day move", ui::kScanRight, "MAR", "9"}, {"a month move", ui::kScanPgDn, "APR", "9"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::headless::Reset();
+    dktest::Ext(c.scan);
+    plat::headless::SetDryLimit(0);
+    dktest::ExitCodeOf(Run);
+    EXPECT_TRUE(TextAt(320, 80, c.headerMonth, 0));
+    EXPECT_TRUE(TextAt(350, 80, c.headerDay, 0));
+    EXPECT_TRUE(TextAt(125, 2, "MAR", 0));  // the title bar keeps the entry's day
+    EXPECT_TRUE(TextAt(155, 2, "9", 0));
   }
 }
 

@@ -71,7 +71,7 @@ TEST_F(PhoneDial, EnterOnThePhoneFieldSendsTheDialCommand) {
     Dial(c.kind, c.field);
     dktest::Key(' ');  // picked up
     EXPECT_EQ(Run(), -1);
-    EXPECT_EQ(modem.Received(), c.arrives);
+    EXPECT_EQ(modem.Received(c.arrives.size()), c.arrives);
   }
 }
 

@@ -57,7 +57,7 @@ TEST_F(PhoneFlow, AddThreeFindOnePrintTheListAndDialIt) {
   dktest::Key(27);
   EXPECT_EQ(dktest::ExitCodeOf([] { shell::RunDkward(); }), -1);
 
-  EXPECT_EQ(modem.Received(), "ATDT555-2222\r");
+  EXPECT_EQ(modem.Received(13), "ATDT555-2222\r");
   const std::string rule = std::string(71, '-') + "\r\n";
   const auto card = [&rule](const std::string& a, const std::string& b, const std::string& phone) {
     return rule + a + "\r\n" + b + "\r\n\r\n " + phone + " \r\n\r\n\r\n\r\n";

@@ -32,12 +32,12 @@ PtyModem::~PtyModem() {
   if (master_ >= 0) close(master_);
 }
 
-std::string PtyModem::Received() {
+std::string PtyModem::Received(std::size_t expect) {
   std::string got;
   char buf[4096];
   for (;;) {
     pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, got.empty() ? 150 : 50) <= 0) break;
+    if (poll(&p, 1, got.size() < expect ? 2000 : 100) <= 0) break;
     const ssize_t r = read(master_, buf, sizeof buf);
     if (r <= 0) break;
     got.append(buf, static_cast<std::size_t>(r));

@@ -13,8 +13,9 @@ class PtyModem {
   ~PtyModem();
   bool ok() const { return master_ >= 0 && slave_ >= 0; }
   const std::string& device() const { return device_; }
-  // Everything that arrived so far (waits briefly for bytes in flight).
-  std::string Received();
+  // Everything that arrived so far: waits up to two seconds for `expect`
+  // bytes, then briefly for any more.
+  std::string Received(std::size_t expect = 0);
   // The modem answers: bytes into the device's receive queue.
   void Say(const std::string& text) const;
   // Whether the device's receive queue holds anything.

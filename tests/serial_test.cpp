@@ -81,7 +81,7 @@ TEST_F(Serial, AModemCommandIsSentWholeUnlessItIsFortyCharactersOrMore) {
     OpenAt1200(2);
     plat::SerialSendModemCommand(2, c.text);
     plat::SerialClose(2);
-    EXPECT_EQ(modem.Received(), c.arrives);
+    EXPECT_EQ(modem.Received(c.arrives.size()), c.arrives);
   }
   EXPECT_EQ(plat::headless::SerialPort(2).sent, "ATDT555-1234\rAT\rAT" + std::string(39, '9') + "\r");
 }

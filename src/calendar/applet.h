@@ -12,8 +12,6 @@ void RedrawCalendar();
 // Key, scan code and mouse buttons set back, so that no later row of the
 // command table takes the event.
 void ClearEvent();
-// The letter in either case.
-bool KeyIs(char lower);
 // A key without a character code.
 bool NamedKey(std::uint8_t scan);
 // A left click inside the open box (its bounds are outside).

@@ -44,7 +44,7 @@ constexpr Button kHelp{10, 60, 10, 50, "Help"}, kAdd{80, 120, 80, 120, "Add"},
 constexpr const Button* kButtons[] = {&kHelp, &kAdd, &kUpdate, &kDelete, &kCut, &kPaste, &kYear};
 
 bool Pressed(char lower, const Button& b) {
-  return KeyIs(lower) || LeftClickInside(b.clickX1, 15, b.clickX2, 35);
+  return ui::KeyIs(lower) || LeftClickInside(b.clickX1, 15, b.clickX2, 35);
 }
 
 void CountNotes() {
@@ -88,11 +88,6 @@ void ClearEvent() {
   EventState.mouseButtons = 0;
 }
 
-bool KeyIs(char lower) {
-  return EventState.key == static_cast<std::uint8_t>(lower) ||
-         EventState.key == static_cast<std::uint8_t>(lower - 'a' + 'A');
-}
-
 bool NamedKey(std::uint8_t scan) { return EventState.key == 0 && EventState.extKey == scan; }
 
 bool LeftClickInside(int x1, int y1, int x2, int y2) { return ui::LeftClickIn(x1 + 1, y1 + 1, x2 - 1, y2 - 1); }
@@ -103,7 +98,7 @@ bool AskInBox(const char* question) {
   ui::FillBox(80, 108, 550, 140, 7, 4, 1);
   ui::OutTextXY(180, 120, question);
   ui::WaitEvent();
-  return KeyIs('y');
+  return ui::KeyIs('y');
 }
 
 void RunCalendar() {

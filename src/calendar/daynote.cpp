@@ -3,8 +3,8 @@
 // empty heading is free.
 #include "calendar/daynote.h"
 
+#include <array>
 #include <string_view>
-#include <vector>
 
 #include "calendar/applet.h"
 #include "calendar/calendar.h"
@@ -49,30 +49,36 @@ void DrawEditingPanel() {
   ui::DrawDateBanner(320, 70);
 }
 
-bool Find(const std::vector<std::string>& headings, const std::string& heading, Match which,
-          std::uint32_t& record) {
-  bool found = false;
-  for (std::uint32_t r = 0; r < headings.size(); ++r) {
-    if (headings[r] != heading) continue;
-    record = r;
-    found = true;
-    if (which == Match::kFirst) break;
-  }
+struct Found {
+  bool any = false;
+  std::uint32_t record = 0;
+};
+// For each of the headings, the first or the last record of HAPPOINT.DAT
+// below noteCount that carries it, in one reading of the file.
+template <std::size_t N>
+std::array<Found, N> FindHeadings(const std::array<std::string, N>& headings, Match which) {
+  std::array<Found, N> found{};
+  ScanHeadings(kNoteFile, notes::kNoteRecordSize, notes::noteCount, [&](std::uint32_t r, std::string_view h) {
+    for (std::size_t i = 0; i < N; ++i) {
+      if (h != headings[i] || (which == Match::kFirst && found[i].any)) continue;
+      found[i] = Found{true, r};
+    }
+  });
   return found;
 }
 
 }  // namespace
 
 bool FindNote(const std::string& heading, Match which, std::uint32_t& record) {
-  const std::vector<std::string> headings = ReadHeadings(kNoteFile, notes::kNoteRecordSize, notes::noteCount);
-  const bool found = Find(headings, heading, which, record);
-  if (!headings.empty()) {
+  const Found found = FindHeadings<1>({heading}, which)[0];
+  if (found.any) record = found.record;
+  if (notes::noteCount > 0) {
     notes::OpenNoteFile(kNoteFile);
-    notes::ReadNote(found && which == Match::kFirst ? record : static_cast<std::uint32_t>(headings.size() - 1));
+    notes::ReadNote(found.any && which == Match::kFirst ? record : notes::noteCount - 1);
     notes::CloseNoteFile();
     plat::IoResult();
   }
-  return found;
+  return found.any;
 }
 
 bool FindFirstNote(const std::string& heading, std::uint32_t& record) {
@@ -111,10 +117,10 @@ void ViewDayNote() {
   std::uint32_t record = 0;
   if (FirstKeyed(NoteKeys, key, notes::noteCount, record)) ShowDayNote(record);
   ui::WaitEvent();
-  if (KeyIs('u') || LeftClickInside(480, 68, 550, 83)) UpdateDayNote();
+  if (ui::KeyIs('u') || LeftClickInside(480, 68, 550, 83)) UpdateDayNote();
   // The key and the region work even when the Print button is not drawn;
   // nothing of the note goes to the printer.
-  if (KeyIs('p') || LeftClickInside(80, 68, 140, 83)) {
+  if (ui::KeyIs('p') || LeftClickInside(80, 68, 140, 83)) {
     ui::printerError = 0;
     ui::CheckPrinter(1);
   }
@@ -126,20 +132,17 @@ void AddDayNote() {
   const std::string key = ui::TodayString();
   // One reading of the headings answers both questions: the day's last note,
   // and the last free record.
-  const std::vector<std::string> headings = ReadHeadings(kNoteFile, notes::kNoteRecordSize, notes::noteCount);
-  std::uint32_t record = 0;
-  if (Find(headings, key, Match::kLast, record)) {
+  const auto [note, free] = FindHeadings<2>({key, ""}, Match::kLast);
+  if (note.any) {
     UpdateDayNote();
     return;
   }
-  std::uint32_t freeRecord = 0;
-  const bool haveFree = Find(headings, "", Match::kLast, freeRecord);
   notes::OpenNoteFile(kNoteFile);
   DrawEditingPanel();
   ResetNoteRecord(key);
   EditDayNote();
-  if (haveFree) {
-    notes::WriteNote(freeRecord);
+  if (free.any) {
+    notes::WriteNote(free.record);
   } else {
     // Added with the checked write at the end, so that a failure is reported
     // instead of losing the note.

@@ -18,25 +18,40 @@ namespace {
 constexpr std::uint32_t kHeadingBytes = 81;  // length byte and 80 characters
 constexpr std::uint32_t kRecordsAtOnce = 4096;
 
-KeyList Index(const std::vector<std::string>& headings) {
-  KeyList list;
-  list.size = static_cast<std::uint32_t>(headings.size());
-  list.next.assign(headings.size(), KeyList::kNone);
-  list.first.reserve(headings.size());
-  // From the last record down, so that every chain runs in rising order.
-  for (std::uint32_t r = list.size; r-- > 0;) {
-    const auto [it, added] = list.first.try_emplace(headings[r].substr(0, kKeyLength), r);
-    if (!added) {
-      list.next[r] = it->second;
-      it->second = r;
-    }
+constexpr std::size_t kPackedLength = 8;
+
+// The text as a number, one byte a character from the lowest; false for a
+// text that no day key can equal.
+bool Pack(std::string_view text, std::uint64_t& packed) {
+  if (text.empty() || text.size() > kPackedLength) return false;
+  packed = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\0') return false;
+    packed |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
   }
+  return true;
+}
+
+KeyList LoadKeys(const std::string& file, std::uint32_t recordSize, std::uint32_t count) {
+  KeyList list;
+  list.entries.reserve(count);
+  ScanHeadings(file, recordSize, count, [&list](std::uint32_t r, std::string_view heading) {
+    std::uint64_t packed = 0;
+    if (Pack(heading.substr(0, kKeyLength), packed)) list.entries.emplace_back(packed, r);
+    list.size = r + 1;
+  });
+  std::sort(list.entries.begin(), list.entries.end());
   return list;
 }
 
-std::uint32_t FirstOf(const KeyList& list, const std::string& key) {
-  const auto it = list.first.find(key);
-  return it == list.first.end() ? KeyList::kNone : it->second;
+// The entries carrying the key, in rising record order.
+auto Carrying(const KeyList& list, const std::string& key) {
+  std::uint64_t packed = 0;
+  if (!Pack(key, packed)) return std::make_pair(list.entries.end(), list.entries.end());
+  const auto from = std::lower_bound(list.entries.begin(), list.entries.end(), std::make_pair(packed, std::uint32_t{0}));
+  auto to = from;
+  while (to != list.entries.end() && to->first == packed) ++to;
+  return std::make_pair(from, to);
 }
 
 }  // namespace
@@ -48,15 +63,15 @@ std::string DayKey(int month, int day, int year) {
 
 std::vector<std::uint32_t> RecordsKeyed(const KeyList& list, const std::string& key, std::uint32_t count) {
   std::vector<std::uint32_t> found;
-  for (std::uint32_t r = FirstOf(list, key); r != KeyList::kNone && r < count; r = list.next[r])
-    found.push_back(r);
+  const auto [from, to] = Carrying(list, key);
+  for (auto it = from; it != to && it->second < count; ++it) found.push_back(it->second);
   return found;
 }
 
 bool FirstKeyed(const KeyList& list, const std::string& key, std::uint32_t count, std::uint32_t& record) {
-  const std::uint32_t r = FirstOf(list, key);
-  if (r == KeyList::kNone || r >= count) return false;
-  record = r;
+  const auto [from, to] = Carrying(list, key);
+  if (from == to || from->second >= count) return false;
+  record = from->second;
   return true;
 }
 
@@ -65,37 +80,36 @@ bool AnyKeyed(const KeyList& list, const std::string& key, std::uint32_t count) 
   return FirstKeyed(list, key, count, record);
 }
 
-std::vector<std::string> ReadHeadings(const std::string& file, std::uint32_t recordSize, std::uint32_t count) {
-  std::vector<std::string> headings;
-  plat::RecordChannel channel{-1, recordSize, "ReadHeadings"};
+void ScanHeadings(const std::string& file, std::uint32_t recordSize, std::uint32_t count,
+                  const std::function<void(std::uint32_t, std::string_view)>& use) {
+  plat::RecordChannel channel{-1, recordSize, "ScanHeadings"};
   plat::ChannelOpen(channel, file);
   if (channel.fd < 0) {
     plat::IoResult();
-    return headings;
+    return;
   }
-  headings.reserve(count);
   std::vector<std::uint8_t> fields(static_cast<std::size_t>(kRecordsAtOnce) * kHeadingBytes);
-  while (headings.size() < count) {
-    const auto from = static_cast<std::uint32_t>(headings.size());
+  std::uint32_t from = 0;
+  while (from < count) {
     const std::uint32_t want = std::min(kRecordsAtOnce, count - from);
     const std::uint32_t got = plat::ChannelReadFields(channel, from, want, 0, kHeadingBytes, fields.data());
     for (std::uint32_t i = 0; i < got; ++i) {
       const std::uint8_t* field = fields.data() + static_cast<std::size_t>(i) * kHeadingBytes;
       const std::size_t length = field[0] > kHeadingBytes - 1 ? kHeadingBytes - 1 : field[0];
-      headings.emplace_back(reinterpret_cast<const char*>(field + 1), length);
+      use(from + i, std::string_view(reinterpret_cast<const char*>(field + 1), length));
     }
+    from += got;
     if (got < want) break;
   }
   plat::ChannelClose(channel);
   plat::IoResult();
-  return headings;
 }
 
 void LoadNoteKeys() {
   notes::OpenNoteFile("HAPPOINT.DAT");
   notes::CountNoteRecords();
   notes::CloseNoteFile();
-  NoteKeys = Index(ReadHeadings("HAPPOINT.DAT", notes::kNoteRecordSize, notes::noteCount));
+  NoteKeys = LoadKeys("HAPPOINT.DAT", notes::kNoteRecordSize, notes::noteCount);
   // The current note record ends as a record-by-record load leaves it: on
   // the last record.
   if (NoteKeys.size > 0) {
@@ -110,7 +124,7 @@ void LoadPlannerKeys() {
   planner::OpenDailyFile("HDAILY.DAT");
   planner::CountDailyRecords();
   planner::CloseDailyFile();
-  PlannerKeys = Index(ReadHeadings("HDAILY.DAT", planner::kDailyRecordSize, planner::dailyCount));
+  PlannerKeys = LoadKeys("HDAILY.DAT", planner::kDailyRecordSize, planner::dailyCount);
   if (PlannerKeys.size > 0) {
     planner::OpenDailyFile("HDAILY.DAT");
     planner::ReadDaily(PlannerKeys.size - 1);

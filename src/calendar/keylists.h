@@ -1,8 +1,10 @@
 // The day key and the two key lists from which the month grid marks its days.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace calendar {
@@ -11,15 +13,13 @@ namespace calendar {
 std::string DayKey(int month, int day, int year);
 
 // The first 10 characters of the heading of every record of one file, one
-// entry a record however many there are, indexed by that text: `first` gives
-// the lowest record carrying it and `next` the following one, kNone ending
-// the chain. A record number at or past `size` (the records loaded) has no
-// entry.
+// entry a record however many there are. Only an entry that can equal a day
+// key (1 to 8 characters, none of them code 0) can be found, so those are
+// kept, packed into a number, sorted with their record numbers. A record
+// number at or past `size` (the records loaded) has no entry.
 struct KeyList {
-  static constexpr std::uint32_t kNone = 0xFFFFFFFF;
   std::uint32_t size = 0;
-  std::unordered_map<std::string, std::uint32_t> first;
-  std::vector<std::uint32_t> next;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> entries;
 };
 
 extern KeyList NoteKeys;     // HAPPOINT.DAT
@@ -38,9 +38,11 @@ bool AnyKeyed(const KeyList& list, const std::string& key, std::uint32_t count);
 void LoadNoteKeys();
 void LoadPlannerKeys();
 
-// The headings of records 0 to count - 1 of a file of such records (note and
-// daily records both begin with their heading), read in large blocks; fewer
-// when the file is shorter, none when it cannot be opened.
-std::vector<std::string> ReadHeadings(const std::string& file, std::uint32_t recordSize, std::uint32_t count);
+// Calls `use` with the number and the heading of each of the records 0 to
+// count - 1 of a file of such records (note and daily records both begin with
+// their heading), read in large blocks; fewer when the file is shorter, none
+// when it cannot be opened.
+void ScanHeadings(const std::string& file, std::uint32_t recordSize, std::uint32_t count,
+                  const std::function<void(std::uint32_t, std::string_view)>& use);
 
 }  // namespace calendar

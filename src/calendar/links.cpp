@@ -44,7 +44,7 @@ void FindTodaysRecord() {
   planner::CountDailyRecords();
   planner::CloseDailyFile();
   plat::IoResult();
-  planner::plannerFound = 0;
+  planner::plannerFound = planner::kFoundNone;
   planner::plannerRecord = 0;
   planner::FindDayPlanner();
 }
@@ -72,7 +72,7 @@ void PasteDayNote() {
   ui::OutTextXY(200, 268, "  PASTE TO THIS NOTE [Y/N] ?");
   ui::WaitKey();
   ui::FillBox(200, 265, 460, 280, 0, 7, 1);
-  if (!KeyIs('y')) return;  // the answer goes on to the later rows
+  if (!ui::KeyIs('y')) return;  // the answer goes on to the later rows
   const std::string key = ui::TodayString();
   std::uint32_t record = 0;
   // Before anything was cut there is nothing to paste: the note stays.

@@ -25,7 +25,6 @@ using ui::KeyIs;
 
 constexpr const char* kNoteFile = "Hnote.dat";
 
-
 void DrawNotesScreen() {
   ui::DrawClock(525, 1, 0);
   ui::DrawScreenFrame({35, 615, 20, 615});

@@ -25,8 +25,6 @@ using ui::EventState;
 
 constexpr std::uint8_t kScanF3 = 0x3D;
 
-bool KeyIs(char lower) { return EventState.key == lower || EventState.key == lower - 'a' + 'A'; }
-bool Scan(std::uint8_t scan) { return EventState.key == 0 && EventState.extKey == scan; }
 // Click regions; every bound is strict, and y1 -1 means no lower bound.
 bool AnyClick(int x1, int x2, int y1, int y2) {
   return EventState.mouseButtons != 0 && EventState.mouseX > x1 && EventState.mouseX < x2 &&
@@ -60,33 +58,33 @@ void SwitchTo(const char* name, const char* tail) {
 
 // The tests that come after the card commands; false to leave the applet.
 bool OtherCommands() {
-  if (KeyIs('p') || LeftClick(290, 340, 13, 35)) {
+  if (ui::KeyIs('p') || LeftClick(290, 340, 13, 35)) {
     EventState.mouseButtons = 0;
     PhonePrintMenu();
   }
-  if (KeyIs('h') || LeftClick(0, 50, -1, 15)) {
+  if (ui::KeyIs('h') || LeftClick(0, 50, -1, 15)) {
     ui::ShowHelp(4);
     ui::WaitEvent();
-    ClearEvent();
+    ui::ClearEvent();
     Redraw();
   }
-  if (KeyIs('s') || LeftClick(540, 556, -1, 35)) SwitchTo("menu.exe", "");
-  if (KeyIs('i') || LeftClick(581, 597, 15, 35)) SwitchTo("ideabin.exe", "info.inf");
-  if (KeyIs('t') || LeftClick(561, 576, -1, 35)) SwitchTo("lists.exe", "todo.lst");
-  if (KeyIs('r') || LeftClick(498, 514, -1, 35)) {
+  if (ui::KeyIs('s') || LeftClick(540, 556, -1, 35)) SwitchTo("menu.exe", "");
+  if (ui::KeyIs('i') || LeftClick(581, 597, 15, 35)) SwitchTo("ideabin.exe", "info.inf");
+  if (ui::KeyIs('t') || LeftClick(561, 576, -1, 35)) SwitchTo("lists.exe", "todo.lst");
+  if (ui::KeyIs('r') || LeftClick(498, 514, -1, 35)) {
     reminders::RunReminders();
     Redraw();
   }
-  if (Scan(kScanF3)) {
+  if (ScanIs(kScanF3)) {
     planner::OpenTodaysPlanner();  // today's page, as the main screen's Daily opens it
     Redraw();
   }
-  if (Scan(ui::kScanF1)) {
+  if (ScanIs(ui::kScanF1)) {
     ui::RunCalculator();
     Redraw();
   }
   if (EventState.key == 27 || LeftClick(600, 640, -1, 15)) {
-    ClearEvent();
+    ui::ClearEvent();
     return false;
   }
   return true;
@@ -95,50 +93,50 @@ bool OtherCommands() {
 // The card commands for one event; true when the next event is to be waited
 // for at once, without the other tests and the status line.
 bool CardCommands() {
-  if (Scan(ui::kScanF10)) {
+  if (ScanIs(ui::kScanF10)) {
     Redraw();
     return true;
   }
-  if (Scan(ui::kScanPgDn) || AnyClick(570, 602, 54, 74)) NextRecord();
+  if (ScanIs(ui::kScanPgDn) || AnyClick(570, 602, 54, 74)) NextRecord();
   if (AnyClick(43, 63, 54, 74)) NextRecord();
-  if (Scan(ui::kScanPgUp) || AnyClick(570, 602, 278, 298)) PreviousRecord();
+  if (ScanIs(ui::kScanPgUp) || AnyClick(570, 602, 278, 298)) PreviousRecord();
   if (AnyClick(43, 63, 278, 298)) PreviousRecord();
   if (EventState.key == 13 && OnPhoneField()) {
-    ClearEvent();
+    ui::ClearEvent();
     DialPhoneRecord();
-    ClearEvent();
+    ui::ClearEvent();
     Redraw();
   }
-  if (KeyIs('l') || LeftClick(220, 270, -1, 35)) ShowPhoneList();
-  if (KeyIs('a') || LeftClick(80, 120, -1, 35)) AddPhoneRecord();
-  if (KeyIs('u') || LeftClick(140, 200, -1, 35)) UpdatePhoneRecord();
-  if (KeyIs('c') || LeftClick(519, 535, -1, 35)) {
+  if (ui::KeyIs('l') || LeftClick(220, 270, -1, 35)) ShowPhoneList();
+  if (ui::KeyIs('a') || LeftClick(80, 120, -1, 35)) AddPhoneRecord();
+  if (ui::KeyIs('u') || LeftClick(140, 200, -1, 35)) UpdatePhoneRecord();
+  if (ui::KeyIs('c') || LeftClick(519, 535, -1, 35)) {
     calendar::RunCalendar();
     Redraw();
   }
-  if (KeyIs('d') || LeftClick(360, 420, 13, 35)) {
+  if (ui::KeyIs('d') || LeftClick(360, 420, 13, 35)) {
     DeletePhoneRecord();
     return true;
   }
-  if (KeyIs('f') || LeftClick(10, 60, 15, 35)) FindPhone();
-  if (KeyIs('m') || LeftClick(440, 490, 13, 35)) {
+  if (ui::KeyIs('f') || LeftClick(10, 60, 15, 35)) FindPhone();
+  if (ui::KeyIs('m') || LeftClick(440, 490, 13, 35)) {
     MovePhoneRecord();
     return true;
   }
-  if (Scan(ui::kScanHome)) {
+  if (ScanIs(ui::kScanHome)) {
     phoneIndex = 0;
     ShowPhoneRecord();
   }
-  if (Scan(ui::kScanEnd)) {
+  if (ScanIs(ui::kScanEnd)) {
     phoneIndex = phoneCount > 0 ? phoneCount - 1 : 0;  // an empty file stays on record 1
     ShowPhoneRecord();
   }
-  if (Scan(ui::kScanDown) && fieldRow < kCardFields) {
+  if (ScanIs(ui::kScanDown) && fieldRow < kCardFields) {
     ui::BarDown();
     ++fieldRow;
     return true;
   }
-  if (Scan(ui::kScanUp) && fieldRow > 1) {
+  if (ScanIs(ui::kScanUp) && fieldRow > 1) {
     ui::BarUp();
     --fieldRow;
     return true;

@@ -28,8 +28,6 @@ bool StartsWith(std::string_view field, const std::string& text) {
   return true;
 }
 
-bool IsYes() { return ui::EventState.key == 'y' || ui::EventState.key == 'Y'; }
-
 // The red question box of Find, Move and Delete.
 void QuestionBox(int pen) {
   ui::FillBox(78, 106, 552, 142, 0, 0, 1);
@@ -106,7 +104,7 @@ std::int64_t MoveTarget(const std::string& text) {
 }
 
 void MovePhoneRecord() {
-  ClearEvent();
+  ui::ClearEvent();
   QuestionBox(0);
   EntryBox(330, 380);
   ui::SetColor(7);
@@ -127,7 +125,7 @@ void MovePhoneRecord() {
   ui::SetColor(7);
   ui::OutTextXY(405, 118, "CONTINUE [Y/N] ?");
   ui::WaitEvent();
-  if (IsYes() && target >= 1 && target <= static_cast<std::int64_t>(phoneCount)) {
+  if (ui::KeyIs('y') && target >= 1 && target <= static_cast<std::int64_t>(phoneCount)) {
     OpenPhoneFile(kPhoneFile);
     WritePhoneRecord(static_cast<std::uint32_t>(target - 1));
     ClosePhoneFile();
@@ -139,11 +137,11 @@ void MovePhoneRecord() {
 
 void DeletePhoneRecord() {
   plat::Delay(100);
-  ClearEvent();
+  ui::ClearEvent();
   QuestionBox(7);
   ui::OutTextXY(96, 120, "  DO YOU REALLY WANT TO DELETE THIS RECORD. [Y/N] ? ");
   ui::WaitEvent();
-  if (IsYes()) {
+  if (ui::KeyIs('y')) {
     OpenPhoneFile(kPhoneFile);
     ClearRecord(phoneRecord);
     WritePhoneRecord(phoneIndex);

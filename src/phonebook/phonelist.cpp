@@ -73,8 +73,6 @@ void DrawPage(ListState& l) {
   }
 }
 
-bool KeyIs(char lower) { return EventState.key == lower || EventState.key == lower - 'a' + 'A'; }
-bool Scan(std::uint8_t scan) { return EventState.key == 0 && EventState.extKey == scan; }
 bool ArrowClick(int x1, int x2) {
   return EventState.mouseButtons != 0 && EventState.mouseX > x1 && EventState.mouseX < x2 && EventState.mouseY < 30;
 }
@@ -92,8 +90,8 @@ void ShowPhoneList() {
   DrawPage(l);
   for (;;) {
     ui::WaitEvent();
-    const bool up = Scan(ui::kScanUp) || ArrowClick(570, 590);
-    const bool down = Scan(ui::kScanDown) || ArrowClick(600, 620);
+    const bool up = ScanIs(ui::kScanUp) || ArrowClick(570, 590);
+    const bool down = ScanIs(ui::kScanDown) || ArrowClick(600, 620);
     if (EventState.key == 27) break;
     if (up && l.row == 0) continue;
     if (down && l.row == kPageRows - 1) continue;
@@ -110,7 +108,7 @@ void ShowPhoneList() {
       const std::uint64_t n = static_cast<std::uint64_t>(l.pageFirst) + static_cast<std::uint64_t>(l.row);
       if (n < phoneCount) phoneIndex = static_cast<std::uint32_t>(n);
       break;
-    } else if (KeyIs('l') || LeftClickX(520, 560)) {
+    } else if (ui::KeyIs('l') || LeftClickX(520, 560)) {
       EventState.mouseButtons = 0;
       l.row = 0;
       DrawListScreen();

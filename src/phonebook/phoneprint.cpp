@@ -85,10 +85,10 @@ void PhonePrintMenu() {
   for (;;) {
     ui::WaitEvent();
     const std::uint8_t key = EventState.key;
-    if (key == 0 && EventState.extKey == ui::kScanDown && item < kItems) {
+    if (ScanIs(ui::kScanDown) && item < kItems) {
       ui::BarDown();
       ++item;
-    } else if (key == 0 && EventState.extKey == ui::kScanUp && item > 1) {
+    } else if (ScanIs(ui::kScanUp) && item > 1) {
       ui::BarUp();
       --item;
     } else if (key == 13) {
@@ -96,13 +96,13 @@ void PhonePrintMenu() {
       if (!PrinterReady()) break;
       if (item == 2) Send(CardText(false), item);
       if (item == 3) PrintList(item);
-    } else if (key == 27 || key == 'p' || key == 'P') {
+    } else if (key == 27 || ui::KeyIs('p')) {
       break;
     }
   }
   DrawPhoneScreen();
   ShowPhoneRecord();
-  ClearEvent();
+  ui::ClearEvent();
 }
 
 }  // namespace phonebook

@@ -1,6 +1,7 @@
 #include "platform/backend.h"
 
 #include "platform/backend_impl.h"
+#include "platform/keyscript.h"
 
 namespace plat {
 
@@ -15,7 +16,10 @@ Backend& ActiveBackend() {
 
 void SetActiveBackend(Backend* backend) { active = backend; }
 
-void UseWindow() { SetActiveBackend(WindowBackend()); }
+void UseWindow() {
+  if (UseKeyScriptIfNamed()) return;  // a scripted run of the whole program
+  SetActiveBackend(WindowBackend());
+}
 void UseHeadless() { SetActiveBackend(HeadlessBackend()); }
 
 bool KeyWaiting() { return ActiveBackend().KeyWaiting(); }

@@ -3,6 +3,8 @@
 
 namespace plat {
 
+// The real window; or, when DKWARD_KEY_SCRIPT names a key script, the
+// headless back end playing it (platform/keyscript.h).
 void UseWindow();
 void UseHeadless();
 

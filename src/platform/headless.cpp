@@ -1,6 +1,5 @@
 #include "platform/headless.h"
 
-#include <poll.h>
 #include <signal.h>
 
 #include <deque>
@@ -8,6 +7,7 @@
 #include "platform/backend_impl.h"
 #include "platform/endsignals.h"
 #include "platform/exitcode.h"
+#include "platform/headless_text.h"
 #include "platform/serial.h"
 #include "platform/serial_capture.h"
 #include "platform/textscreen.h"
@@ -26,23 +26,10 @@ struct Item {
   int year, month, day;  // kDate: the host's new date
 };
 
-// The script of the text screen: keys typed for the program that runs there,
-// a wait for its screen to show a text, the window closed.
-struct TermItem {
-  enum Kind { kKey, kWaitFor, kClose } kind;
-  BiosKey key;
-  std::string text;
-};
-
-// A program on the text screen that has not ended after this long (real
-// time) counts as having had its window closed, so a test cannot hang.
-constexpr std::int64_t kTextScreenLimitMs = 20000;
-
 class Headless final : public Backend {
  public:
   std::deque<Item> queue;
-  std::deque<TermItem> termQueue;
-  std::int64_t textSince = 0;
+  headless::TextScript textScript;
   bool quit = false;
   int dryReads = 0;
   int dryLimit = 2000;
@@ -181,42 +168,14 @@ class Headless final : public Backend {
   }
 
   bool TextScreenBegin() override {
-    textSince = HostMonotonicMs();
+    textScript.Begin();
     return true;
   }
   void TextScreenEnd() override {}
-
-  // The next scripted key for the program on the text screen; a wait for a
-  // text holds the script until the screen shows it.
-  bool TextScreenKey(text::TermKey& key) override {
-    while (!termQueue.empty()) {
-      TermItem& item = termQueue.front();
-      if (item.kind == TermItem::kWaitFor) {
-        if (!text::Shows(item.text)) return false;
-        termQueue.pop_front();
-        continue;
-      }
-      if (item.kind == TermItem::kClose) {
-        quit = true;
-        termQueue.pop_front();
-        continue;
-      }
-      key = text::TermKey{item.key, 0};
-      termQueue.pop_front();
-      return true;
-    }
-    return false;
-  }
-
+  bool TextScreenKey(text::TermKey& key) override { return textScript.NextKey(key, quit); }
   void TextScreenWait(const int* fds, int count, int timeoutMs) override {
     ++presents;
-    if (HostMonotonicMs() - textSince > kTextScreenLimitMs) quit = true;
-    if (!termQueue.empty() && termQueue.front().kind != TermItem::kWaitFor) return;
-    pollfd p[4];
-    int n = 0;
-    for (int i = 0; i < count && n < 4; ++i) p[n++] = pollfd{fds[i], POLLIN, 0};
-    if (timeoutMs < 0 || timeoutMs > 100) timeoutMs = 100;
-    poll(p, static_cast<nfds_t>(n), timeoutMs);
+    textScript.Wait(fds, count, timeoutMs, quit);
   }
 
   TimeOfDay HostTime() override {
@@ -282,7 +241,7 @@ namespace headless {
 void Reset() {
   Headless& h = H();
   h.queue.clear();
-  h.termQueue.clear();
+  h.textScript.Clear();
   h.quit = false;
   h.dryReads = 0;
   h.dryLimit = 2000;
@@ -344,26 +303,9 @@ void PushSignal(int sig) {
 void TypeOnTextScreen(const std::string& text) {
   for (unsigned char c : text) KeyOnTextScreen(c, KeyForChar(c).scan);
 }
-
-void KeyOnTextScreen(std::uint8_t ch, std::uint8_t scan) {
-  TermItem it{};
-  it.kind = TermItem::kKey;
-  it.key = {ch, scan};
-  H().termQueue.push_back(it);
-}
-
-void WaitForText(const std::string& text) {
-  TermItem it{};
-  it.kind = TermItem::kWaitFor;
-  it.text = text;
-  H().termQueue.push_back(it);
-}
-
-void CloseWhileOnTextScreen() {
-  TermItem it{};
-  it.kind = TermItem::kClose;
-  H().termQueue.push_back(it);
-}
+void KeyOnTextScreen(std::uint8_t ch, std::uint8_t scan) { H().textScript.Key(BiosKey{ch, scan}); }
+void WaitForText(const std::string& text) { H().textScript.WaitFor(text); }
+void CloseWhileOnTextScreen() { H().textScript.Close(); }
 
 void PushHostDate(int year, int month, int day) {
   Item it{};

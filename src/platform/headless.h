@@ -55,18 +55,14 @@ int PresentCount();
 constexpr int kScriptDry = 99;
 void SetDryLimit(int reads);
 
-}  // namespace plat::headless
-
-namespace plat::headless {
-
-// What the serial service did with one port (1-4) since Reset.
+// What the serial service did with port 1-4 since Reset: open attempts, the
+// device open now, closes, the line as last set (bit/s, parity 0-2, data bits
+// 5-8, stop bits 1-2) and every byte written to the device.
 struct SerialPortCapture {
-  int opens = 0;            // open attempts
-  bool deviceOpen = false;  // the device is open now
-  int closes = 0;
-  // The line as last set: bit/s, parity 0-2, data bits 5-8, stop bits 1-2.
+  int opens = 0, closes = 0;
+  bool deviceOpen = false;
   int bitRate = 0, parity = -1, dataBits = 0, stopBits = 0;
-  std::string sent;  // every byte written to the device
+  std::string sent;
 };
 const SerialPortCapture& SerialPort(int port);
 

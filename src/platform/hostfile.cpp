@@ -42,20 +42,23 @@ void SyncDirectory(const std::string& dir) {
 }  // namespace
 
 int CreateNewFile(const std::string& name, const std::string& bytes) {
-  int fd = -1;
-  if (const int injected = faults::NextWriteFault(); injected != 0) errno = injected;
-  else fd = hostio::CreateExclusive(name, 0666);
-  if (fd < 0) {
-    if (errno == EEXIST) return kCreateExists;
-    return hostio::DosWriteError(errno);
-  }
-  int err = hostio::WriteWhole(fd, bytes.data(), bytes.size());
+  // The bytes go into a temporary beside the name, which takes the name only
+  // when it is whole: a crash leaves the file whole or absent, never a part
+  // that a later start would take for the file.
+  std::string temp = DirectoryOf(name) + "/.dkward-new-XXXXXX";
+  int err = faults::NextWriteFault();
+  const int fd = err == 0 ? ::mkostemp(temp.data(), O_CLOEXEC) : -1;
+  if (fd < 0) return hostio::DosWriteError(err != 0 ? err : errno);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  if (::fchmod(fd, 0666 & ~mask) != 0) err = errno;
+  if (err == 0) err = hostio::WriteWhole(fd, bytes.data(), bytes.size());
   if (::close(fd) != 0 && err == 0) err = errno;
-  if (err != 0) {
-    ::unlink(name.c_str());  // ours, and not whole: a later run makes it again
-    return hostio::DosWriteError(err);
-  }
-  return 0;
+  // A hard link never replaces an entry, nor follows a link of that name.
+  if (err == 0 && ::link(temp.c_str(), name.c_str()) != 0) err = errno;
+  ::unlink(temp.c_str());
+  if (err == EEXIST) return kCreateExists;
+  return err == 0 ? 0 : hostio::DosWriteError(err);
 }
 
 int ReplaceFile(const std::string& path, const std::string& bytes, int mode) {

@@ -15,11 +15,12 @@ std::string FindEntryAnyCase(const std::string& name);
 // Result of CreateNewFile besides 0 (done) and a DOS error number.
 constexpr int kCreateExists = -1;
 
-// Creates `name` exclusively (never opening an existing entry, never
-// through a symbolic link) and writes
-// `bytes` into it. 0 when done; kCreateExists when an entry of that name
-// appeared meanwhile (nothing touched); else the DOS error number, and a file
-// that was created but could not be written whole is removed again.
+// Creates `name` holding `bytes`, never opening an existing entry and never
+// through a symbolic link: the bytes are written into a temporary beside it,
+// which takes the name only when whole, so that even a crash leaves the file
+// whole or absent. 0 when done; kCreateExists when an entry of that name
+// appeared meanwhile (nothing touched); else the DOS error number, and no
+// part of the file is left.
 int CreateNewFile(const std::string& name, const std::string& bytes);
 
 // Replaces the regular file `path` by one holding `bytes`: a new file in the

@@ -18,6 +18,7 @@ namespace reminders {
 
 namespace {
 
+using ui::ClearEvent;
 using ui::EventState;
 using ui::KeyIs;
 
@@ -28,12 +29,6 @@ constexpr std::uint8_t kHelpPage = 8;
 bool AnyClickIn(int x1, int y1, int x2, int y2) {
   return EventState.mouseButtons != 0 && EventState.mouseX >= x1 && EventState.mouseX <= x2 &&
          EventState.mouseY >= y1 && EventState.mouseY <= y2;
-}
-
-void ClearEvent() {
-  EventState.key = 0;
-  EventState.extKey = 0;
-  EventState.mouseButtons = 0;
 }
 
 void BackToList() {

@@ -63,9 +63,7 @@ void UpdateReminder(std::uint32_t slot) {
   }
   // A record left unchanged is written back as it was.
   WriteSlot(slot);
-  EventState.key = 0;
-  EventState.extKey = 0;
-  EventState.mouseButtons = 0;
+  ui::ClearEvent();
 }
 
 void DeleteReminder() {

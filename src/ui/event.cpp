@@ -116,4 +116,10 @@ bool KeyIs(char lower) {
          EventState.key == static_cast<std::uint8_t>(lower - 'a' + 'A');
 }
 
+void ClearEvent() {
+  EventState.key = 0;
+  EventState.extKey = 0;
+  EventState.mouseButtons = 0;
+}
+
 }  // namespace ui

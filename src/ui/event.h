@@ -41,6 +41,8 @@ std::string TwoDigits(int n);
 bool LeftClickIn(int x1, int y1, int x2, int y2);
 // The key is the lower-case letter or its capital.
 bool KeyIs(char lower);
+// Forgets the event read last: no key, no scan code, no button.
+void ClearEvent();
 
 // How long WaitEvent may wait without an event before it redraws the clock
 // once (the forced redraw).

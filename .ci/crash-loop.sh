@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The crash loop: the real program killed with SIGKILL before each change it
+# makes to a file, then at random moments of its sessions for a bounded time,
+# in two workers at once; every data file must stay whole.
+# Usage: .ci/crash-loop.sh BUILD_DIR [SECONDS]     (needs strace)
+set -euo pipefail
+build=$(cd "${1:?usage: crash-loop.sh BUILD_DIR [SECONDS]}" && pwd)
+seconds=${2:-${DK_CRASH_SECONDS:-60}}
+tests="$build/dk_tests"
+log=$(mktemp -d)
+trap 'rm -rf "$log"' EXIT
+
+"$tests" --gtest_filter='Sessions/CrashSweep.*' --gtest_brief=1 | tee "$log/sweep.txt" | grep -E 'kills|FAILED|Failure' || true
+grep -q FAILED "$log/sweep.txt" && { cat "$log/sweep.txt"; exit 1; }
+
+pids=()
+for worker in 1 2; do
+  DK_CRASH_SECONDS=$seconds DK_CRASH_SEED=$((RANDOM * 32768 + RANDOM + worker)) \
+    "$tests" --gtest_filter='CrashLoop.*' --gtest_brief=1 >"$log/loop$worker.txt" 2>&1 &
+  pids+=($!)
+done
+status=0
+for i in "${!pids[@]}"; do
+  wait "${pids[$i]}" || status=1
+  grep -E '^crash loop:|Failure|torn|killed after' "$log/loop$((i + 1)).txt" || true
+done
+[[ $status == 0 ]] || { cat "$log"/loop*.txt; exit 1; }
+echo "crash-loop: ok"

@@ -1,0 +1,104 @@
+// The real program killed with SIGKILL at random moments of its sessions, as
+// long as DK_CRASH_SECONDS says (a few seconds by default; the CI's crash
+// loop runs it longer): every data file stays a whole number of records, each
+// record its old or its new bytes, and the next start works on what is left.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <random>
+#include <string>
+
+#include "crash_run.h"
+#include "crash_scenarios.h"
+#include "harness.h"
+
+namespace {
+
+using namespace dktest::crash;
+
+double EnvNumber(const char* name, double fallback) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0' ? std::atof(v) : fallback;
+}
+
+struct Tally {
+  int runs = 0, kills = 0, faults = 0, leftovers = 0;
+  double refMs = 0;
+};
+
+TEST(CrashLoop, KillsAtRandomMomentsLeaveEveryRecordOldOrNew) {
+  const double seconds = EnvNumber("DK_CRASH_SECONDS", 3);
+  const auto seed = static_cast<unsigned>(EnvNumber("DK_CRASH_SEED", static_cast<double>(std::time(nullptr))));
+  std::mt19937 random(seed);
+  const std::vector<Scenario>& all = Scenarios();
+  std::vector<Tally> tally(all.size());
+
+  const dktest::ScratchDir scratch;
+  const std::string dir = scratch.path() + "/data";
+  // How long each session takes when nothing stops it: the kills fall
+  // anywhere from the start to a little past that.
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    After(all[i]);
+    Restore(dir, all[i].before);
+    Launch run;
+    run.program = all[i].program;
+    run.dir = dir;
+    run.script = all[i].script;
+    run.input = all[i].input;
+    tally[i].refMs = Start(run).ms;
+  }
+
+  const auto end = std::time(nullptr) + static_cast<std::time_t>(seconds);
+  std::vector<std::string> reports;
+  for (std::size_t n = 0; std::time(nullptr) < end || n < all.size(); ++n) {
+    const std::size_t i = n % all.size();
+    const Scenario& s = all[i];
+    Tally& t = tally[i];
+    Restore(dir, s.before);
+    Launch run;
+    run.program = s.program;
+    run.dir = dir;
+    run.script = s.script;
+    run.input = s.input;
+    run.killAfterUs = std::uniform_int_distribution<long>(0, static_cast<long>(t.refMs * 1200))(random);
+    const Outcome o = Start(run);
+    ++t.runs;
+    if (o.killed) ++t.kills;
+    EXPECT_FALSE(o.timedOut) << s.name;
+    if (!o.killed) {
+      EXPECT_EQ(o.code, 0) << s.name << ": " << o.err;
+    }
+    int left = 0;
+    const Files kept = Snapshot(dir);
+    const std::vector<std::string> faults = Faults(s.before, After(s), kept, &left);
+    t.leftovers += left;
+    if (!faults.empty()) {
+      ++t.faults;
+      if (reports.size() < 10) reports.push_back(s.name + " killed after " + std::to_string(run.killAfterUs) + " us: " + faults[0]);
+      continue;
+    }
+    // The next start works on what the kill left.
+    if (kept == s.before) continue;  // as a first start
+    const long at = run.killAfterUs;
+    run.killAfterUs = -1;
+    const Outcome again = Start(run);
+    EXPECT_EQ(again.code, 0) << s.name << " after a kill at " << at << " us: " << again.err;
+  }
+
+  int runs = 0, kills = 0, faults = 0;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Tally& t = tally[i];
+    std::printf("crash loop: %-12s %5d runs, %5d killed, %3d torn, %3d temporaries left (a session takes %.1f ms)\n",
+                all[i].name.c_str(), t.runs, t.kills, t.faults, t.leftovers, t.refMs);
+    runs += t.runs;
+    kills += t.kills;
+    faults += t.faults;
+  }
+  std::printf("crash loop: %d runs, %d killed at random moments, %d left a torn file (seed %u)\n", runs, kills, faults,
+              seed);
+  for (const std::string& r : reports) ADD_FAILURE() << r;
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include "crash_scenarios.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "phonebook_fixture.h"
+#include "planner_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace dktest::crash {
+
+namespace {
+
+// Key script lines.
+std::string Keys(const std::string& text) { return "text " + text + "\n"; }
+std::string Key(int ch, int scan) { return "key " + std::to_string(ch) + " " + std::to_string(scan) + "\n"; }
+const std::string kEsc = Key(27, 1), kEnter = Key(13, 28), kDown = Key(0, 80), kAnyKey = Key(32, 57);
+
+// A note record: a heading and text from body cell 1 on.
+std::string Note(const std::string& heading, const std::string& text) {
+  std::string r(1582, '\0');
+  r[0] = static_cast<char>(heading.size());
+  r.replace(1, heading.size(), heading);
+  r.replace(82, text.size(), text);
+  return r;
+}
+
+// The files the data-file creator makes in an empty directory.
+Files Made() {
+  const std::string dir = fs::temp_directory_path() / ("dkcrash-made-" + std::to_string(getpid()));
+  Restore(dir, {});
+  Launch run;
+  run.program = "dkmake";
+  run.dir = dir;
+  Start(run);
+  Files files = Snapshot(dir);
+  fs::remove_all(dir);
+  return files;
+}
+
+std::vector<Scenario> Build() {
+  const Files made = Made();
+  // Text in every record file, so that a torn record shows.
+  Files base = made;
+  base["Hnote.dat"] = Note("", "Old note: water the plants on the balcony every other day.");
+  base["HDAILY.dat"] = DailyBytes("3/8/94", {{2, "Yesterday's row"}}) +
+                       DailyBytes("3/9/94", {{0, "Early call"}, {1, "Old row one"}, {5, "Lunch"}}) + DailyBytes("XXX");
+  {
+    std::string reminders = made.at("HREMIND.DAT");
+    const std::string slot = Note("7/4 - Old picnic", "Old reminder text");
+    reminders.replace(0, slot.size(), slot);
+    base["HREMIND.DAT"] = reminders;
+  }
+  base["HBPHONE.dat"] = Card({{1, "Old Company"}, {2, "Old Contact"}, {4, "555-0000"}}) + Card({}) +
+                        Card({{1, "Third Co"}, {2, "Kept"}});
+
+  std::vector<Scenario> all;
+  // Starting over an empty directory: the data-file creator makes every file.
+  all.push_back({"creator", "dkmake", {}, "", "", "HREMIND.DAT", ""});
+  // The note: typed over at the start of the text, saved by Esc.
+  all.push_back({"note update", "dkward", base,
+                 kAnyKey + Keys("nu") + Keys("New words pushed in ahead of the old note, ") +
+                     Keys("long enough to wrap onto the next line of the panel.") + kEsc + kEsc + kEsc,
+                 "", "Hnote.dat", "New words pushed in"});
+  all.push_back({"note delete", "dkward", base, kAnyKey + Keys("nd") + Keys("y") + kEsc + kEsc, "", "Hnote.dat", ""});
+  // Today's planner: one row typed and stored.
+  all.push_back({"planner row", "dkward", base,
+                 kAnyKey + Keys("d") + kDown + kEnter + Keys(" and a new ending") + kEnter + kEsc + kEsc, "",
+                 "HDAILY.dat", "Old row one and a new ending"});
+  // A reminder slot: a new date, description and note.
+  all.push_back({"reminder", "dkward", base,
+                 kAnyKey + Keys("r") + kDown + kDown + kEnter + Keys("uy") + Keys("8") + kEnter + Keys("21") +
+                     kEnter + Keys("Crash dentist") + kEnter + Keys("Bring the card and the forms") + kEsc + kEsc +
+                     kEsc,
+                 "", "HREMIND.DAT", "8/21 - Crash dentist"});
+  // Phone cards: one in the free record, one appended.
+  all.push_back({"phone cards", "dkward", base,
+                 kAnyKey + Keys("p") + Keys("a") + Keys("Crash Co") + kEnter + Keys("Ann") + kEnter + kEnter +
+                     Keys("555-1234") + kEsc + Keys("a") + Keys("Second Crash Co") + kEnter + Keys("Bob") + kEsc +
+                     kEsc + kEsc,
+                 "", "HBPHONE.dat", "Second Crash Co"});
+  return all;
+}
+
+}  // namespace
+
+const std::vector<Scenario>& Scenarios() {
+  static const std::vector<Scenario> all = Build();
+  for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i].name, kScenarioNames[i]);
+  return all;
+}
+
+const Files& After(const Scenario& s) {
+  static std::map<std::string, Files> done;
+  const auto it = done.find(s.name);
+  if (it != done.end()) return it->second;
+  const std::string dir = fs::temp_directory_path() / ("dkcrash-after-" + std::to_string(getpid()));
+  Restore(dir, s.before);
+  Launch run;
+  run.program = s.program;
+  run.dir = dir;
+  run.script = s.script;
+  run.input = s.input;
+  const Outcome o = Start(run);
+  EXPECT_EQ(o.code, 0) << s.name << ": " << o.err;
+  Files after = Snapshot(dir);
+  fs::remove_all(dir);
+  return done[s.name] = after;
+}
+
+}  // namespace dktest::crash
