@@ -5,5 +5,5 @@ set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/.ci/install-deps"
 cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$here/build" -j"$(nproc)" --target dkward dkmake dkpasswd
+cmake --build "$here/build" -j"$(nproc)"
 exec "$here/build/dkward" --home "$@"

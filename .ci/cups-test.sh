@@ -43,8 +43,9 @@ fi
 model=$(lpinfo -m 2>/dev/null | awk 'tolower($0) ~ /cups-pdf/ {print $1; exit}')
 [ -n "$model" ] || fail "no CUPS-PDF driver (printer-driver-cups-pdf)"
 # pdftocairo keeps the text of the PDF readable through the PostScript step.
-lpadmin -p "$queue" -v cups-pdf:/ -m "$model" -o pdftops-renderer-default=pdftocairo -E 2>/dev/null
-lpadmin -d "$queue"
+lpadmin -p "$queue" -v cups-pdf:/ -m "$model" -o pdftops-renderer-default=pdftocairo -E 2>/dev/null ||
+  fail "could not add the PDF queue"
+lpadmin -d "$queue" || fail "could not make the PDF queue the default"
 
 marker=$(mktemp)
 DKWARD_CUPS_TEST=1 "$build/dk_tests" --gtest_filter='PhonePrint.TheDefaultTargetPrintsTheListThroughCups' \

@@ -2,7 +2,8 @@
 # Smoke test of the real window: runs dkward under Xvfb, presses keys, takes
 # F12 screenshots and checks them: the main screen, the DOS prompt on the text
 # screen (with a full-screen terminal program), back to the main screen, Esc.
-# Then the X server is killed while a note is typed: the note must be saved.
+# Then the window is closed while the prompt runs a program, and the X server
+# is killed while a note is typed: the note must be saved.
 # Usage: .ci/smoke.sh BUILD_DIR     (needs xvfb, xdotool, python3)
 set -euo pipefail
 
@@ -203,6 +204,53 @@ if [[ "$rc" != 0 ]]; then
   cat "$data/dkward.out" >&2
   fail "dkward exit code $rc"
 fi
+
+# Closing the window while the DOS prompt runs a program that never ends
+# hangs the prompt up, and dkward ends as Esc would.
+close_window() {  # close_window WID: what a window manager sends for the close button
+  python3 - "$1" <<'PY'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+class Message(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", Message), ("pad", ctypes.c_long * 24)]
+d = x.XOpenDisplay(None)
+e = Event()
+e.xclient.type = 33  # ClientMessage
+e.xclient.window = int(sys.argv[1])
+e.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+e.xclient.format = 32
+e.xclient.l[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(d, int(sys.argv[1]), 0, 0, ctypes.byref(e))
+x.XFlush(d)
+PY
+}
+"$build/dkward" >"$data/dkward.out" 2>&1 &
+app_pid=$!
+wid=$(timeout 20 xdotool search --sync --name "Deskward Plus 1.6" | head -n 1) || fail "no window for the close"
+xdotool windowfocus "$wid" 2>/dev/null || true
+sleep 0.5
+xdotool key m
+sleep 0.3
+xdotool key d
+sleep 0.5
+xdotool type --delay 20 'echo $$ > shell.pid; sleep 1000'
+xdotool key Return
+wait_file shell.pid "the prompt did not start the program"
+close_window "$wid"
+wait_exit
+[[ "$rc" == 0 ]] || { cat "$data/dkward.out" >&2; fail "dkward did not end after the close (${rc:-still running})"; }
+app_pid=""
+! kill -0 "$(cat "$data/shell.pid")" 2>/dev/null || fail "the prompt was not hung up"
 
 # The display goes while a note is typed: the note is saved on the way out.
 Xvfb :$((${SMOKE_DISPLAY:-99} + 1)) -screen 0 1024x768x24 -nolisten tcp >"$data/xvfb2.log" 2>&1 &

@@ -191,4 +191,24 @@ TEST_F(Grid, MovesAskTheDateServiceAndStayWhereItRefuses) {
   }
 }
 
+TEST_F(Grid, BannersShowTheDayOfTheLastFullDrawing) {
+  struct Case {
+    const char* name;
+    std::uint8_t scan;
+    const char* headerMonth;
+    const char* headerDay;
+  } cases[] = {{"a day move", ui::kScanRight, "MAR", "9"}, {"a month move", ui::kScanPgDn, "APR", "9"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::headless::Reset();
+    dktest::Ext(c.scan);
+    plat::headless::SetDryLimit(0);
+    dktest::ExitCodeOf(Run);
+    EXPECT_TRUE(TextAt(320, 80, c.headerMonth, 0));
+    EXPECT_TRUE(TextAt(350, 80, c.headerDay, 0));
+    EXPECT_TRUE(TextAt(125, 2, "MAR", 0));  // the title bar keeps the entry's day
+    EXPECT_TRUE(TextAt(155, 2, "9", 0));
+  }
+}
+
 }  // namespace

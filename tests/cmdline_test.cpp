@@ -107,7 +107,7 @@ std::vector<std::string> Entries(const std::string& dir) {
 
 TEST(CommandLine, EveryProgramAnswersWithoutTouchingTheDataDirectory) {
   dktest::ScratchDir dir;
-  const std::string errFile = fs::temp_directory_path().string() + "/dk-cmdline-err";
+  const std::string errFile = dir.path() + ".err";  // beside the directory, and as unique
   for (const char* program : {"dkward", "dkmake", "dkpasswd"}) {
     SCOPED_TRACE(program);
     const std::string path = std::string(DK_BUILD_DIR) + "/" + program;

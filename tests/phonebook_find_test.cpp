@@ -166,24 +166,24 @@ TEST_F(PhoneFind, DeleteEmptiesTheCardInPlaceAndAddFillsItNext) {
   for (int i = 0; i < 4; ++i) dktest::Ext(ui::kScanPgDn);
   dktest::Key('d');
   dktest::Key('n');  // refused
-  dktest::Ext(ui::kScanPgDn);
   dktest::Key('d');
-  dktest::Key('y');
-  dktest::Key('a');
-  dktest::Type("New");
-  dktest::Key(27);
+  dktest::Key(27);  // refused too
   dktest::Key('d');
   dktest::Key('y');
   RunToDry();
-  EXPECT_TRUE(StatusShows(6, 9));
-  cards[5] = Card({});
-  cards[5].resize(kCard);
+  EXPECT_TRUE(StatusShows(5, 9));
+  cards[4] = Card({});
   std::string expect;
   for (const std::string& card : cards) expect += card;
-  std::string file = File();
-  ASSERT_EQ(file.size(), 9 * kCard);
-  // Record 6 went empty, was filled by Add ("New" over nothing), then emptied again.
-  EXPECT_EQ(file, expect);
+  EXPECT_EQ(File(), expect);
+
+  SetUp();
+  dktest::Key('a');
+  dktest::Type("New");
+  dktest::Key(27);
+  RunToDry();
+  EXPECT_TRUE(StatusShows(5, 9));
+  EXPECT_EQ(File().substr(4 * kCard, kCard), Card({{1, "New"}}));
 }
 
 TEST_F(PhoneFind, TheListPagesByTwentyAndEnterPicksTheCardUnderTheBar) {

@@ -163,6 +163,18 @@ TEST_F(PhoneCards, UpdateAndDeleteOnAnEmptyFileWriteTheFirstCard) {
   EXPECT_EQ(File(), Card({}));
 }
 
+TEST_F(PhoneCards, TheRecordWriteRefusesAnIndexPastTheCount) {
+  const std::string two = Card({{1, "One"}}) + Card({{1, "Two"}});
+  Cards({two});
+  phonebook::OpenPhoneFile("HBPHONE.dat");
+  phonebook::SetField(phonebook::phoneRecord, 1, "Far");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(dktest::ExitCodeOf([] { phonebook::WritePhoneRecord(3); }), 100);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 100 at WritePhoneRecord.\n");
+  phonebook::ClosePhoneFile();
+  EXPECT_EQ(File(), two);
+}
+
 TEST_F(PhoneCards, MoreThan65535CardsAreReachedAndWritten) {
   const std::uint64_t cards = 65537;
   dir.Write("HBPHONE.dat", "");

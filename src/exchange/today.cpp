@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "exchange/daytext.h"
+#include "notes/notebody.h"
 #include "notes/noterec.h"
 #include "planner/dailyrec.h"
 #include "planner/hours.h"
@@ -108,13 +109,12 @@ void NoteSection(DaySummary& s) {
 }  // namespace
 
 std::vector<std::string> BodyLines(const unsigned char* body, int width, int rows) {
-  constexpr unsigned char kHiddenCode = 6;
   std::vector<std::string> lines;
   for (int r = 0; r < rows; ++r) {
     std::string row;
     for (int c = 0; c < width; ++c) {
       const unsigned char cell = body[1 + width * r + c];
-      row.push_back(cell == 0 || cell == kHiddenCode ? ' ' : static_cast<char>(cell));
+      row.push_back(cell == 0 || cell == notes::kHiddenCode ? ' ' : static_cast<char>(cell));
     }
     row.erase(row.find_last_not_of(' ') + 1);
     lines.push_back(plat::Cp437ToUtf8(row));

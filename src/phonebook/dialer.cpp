@@ -60,7 +60,7 @@ void DialPhoneRecord() {
 
   DrawDialBox(field);
   ui::WaitEvent();
-  ClearEvent();
+  ui::ClearEvent();
   plat::SerialClose(port);
 }
 

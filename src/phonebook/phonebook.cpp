@@ -58,20 +58,20 @@ void SwitchTo(const char* name, const char* tail) {
 
 // The tests that come after the card commands; false to leave the applet.
 bool OtherCommands() {
-  if (KeyIs('p') || LeftClick(290, 340, 13, 35)) {
+  if (ui::KeyIs('p') || LeftClick(290, 340, 13, 35)) {
     EventState.mouseButtons = 0;
     PhonePrintMenu();
   }
-  if (KeyIs('h') || LeftClick(0, 50, -1, 15)) {
+  if (ui::KeyIs('h') || LeftClick(0, 50, -1, 15)) {
     ui::ShowHelp(4);
     ui::WaitEvent();
-    ClearEvent();
+    ui::ClearEvent();
     Redraw();
   }
-  if (KeyIs('s') || LeftClick(540, 556, -1, 35)) SwitchTo("menu.exe", "");
-  if (KeyIs('i') || LeftClick(581, 597, 15, 35)) SwitchTo("ideabin.exe", "info.inf");
-  if (KeyIs('t') || LeftClick(561, 576, -1, 35)) SwitchTo("lists.exe", "todo.lst");
-  if (KeyIs('r') || LeftClick(498, 514, -1, 35)) {
+  if (ui::KeyIs('s') || LeftClick(540, 556, -1, 35)) SwitchTo("menu.exe", "");
+  if (ui::KeyIs('i') || LeftClick(581, 597, 15, 35)) SwitchTo("ideabin.exe", "info.inf");
+  if (ui::KeyIs('t') || LeftClick(561, 576, -1, 35)) SwitchTo("lists.exe", "todo.lst");
+  if (ui::KeyIs('r') || LeftClick(498, 514, -1, 35)) {
     reminders::RunReminders();
     Redraw();
   }
@@ -84,7 +84,7 @@ bool OtherCommands() {
     Redraw();
   }
   if (EventState.key == 27 || LeftClick(600, 640, -1, 15)) {
-    ClearEvent();
+    ui::ClearEvent();
     return false;
   }
   return true;
@@ -102,24 +102,24 @@ bool CardCommands() {
   if (ScanIs(ui::kScanPgUp) || AnyClick(570, 602, 278, 298)) PreviousRecord();
   if (AnyClick(43, 63, 278, 298)) PreviousRecord();
   if (EventState.key == 13 && OnPhoneField()) {
-    ClearEvent();
+    ui::ClearEvent();
     DialPhoneRecord();
-    ClearEvent();
+    ui::ClearEvent();
     Redraw();
   }
-  if (KeyIs('l') || LeftClick(220, 270, -1, 35)) ShowPhoneList();
-  if (KeyIs('a') || LeftClick(80, 120, -1, 35)) AddPhoneRecord();
-  if (KeyIs('u') || LeftClick(140, 200, -1, 35)) UpdatePhoneRecord();
-  if (KeyIs('c') || LeftClick(519, 535, -1, 35)) {
+  if (ui::KeyIs('l') || LeftClick(220, 270, -1, 35)) ShowPhoneList();
+  if (ui::KeyIs('a') || LeftClick(80, 120, -1, 35)) AddPhoneRecord();
+  if (ui::KeyIs('u') || LeftClick(140, 200, -1, 35)) UpdatePhoneRecord();
+  if (ui::KeyIs('c') || LeftClick(519, 535, -1, 35)) {
     calendar::RunCalendar();
     Redraw();
   }
-  if (KeyIs('d') || LeftClick(360, 420, 13, 35)) {
+  if (ui::KeyIs('d') || LeftClick(360, 420, 13, 35)) {
     DeletePhoneRecord();
     return true;
   }
-  if (KeyIs('f') || LeftClick(10, 60, 15, 35)) FindPhone();
-  if (KeyIs('m') || LeftClick(440, 490, 13, 35)) {
+  if (ui::KeyIs('f') || LeftClick(10, 60, 15, 35)) FindPhone();
+  if (ui::KeyIs('m') || LeftClick(440, 490, 13, 35)) {
     MovePhoneRecord();
     return true;
   }

@@ -104,7 +104,7 @@ std::int64_t MoveTarget(const std::string& text) {
 }
 
 void MovePhoneRecord() {
-  ClearEvent();
+  ui::ClearEvent();
   QuestionBox(0);
   EntryBox(330, 380);
   ui::SetColor(7);
@@ -125,7 +125,7 @@ void MovePhoneRecord() {
   ui::SetColor(7);
   ui::OutTextXY(405, 118, "CONTINUE [Y/N] ?");
   ui::WaitEvent();
-  if (KeyIs('y') && target >= 1 && target <= static_cast<std::int64_t>(phoneCount)) {
+  if (ui::KeyIs('y') && target >= 1 && target <= static_cast<std::int64_t>(phoneCount)) {
     OpenPhoneFile(kPhoneFile);
     WritePhoneRecord(static_cast<std::uint32_t>(target - 1));
     ClosePhoneFile();
@@ -137,11 +137,11 @@ void MovePhoneRecord() {
 
 void DeletePhoneRecord() {
   plat::Delay(100);
-  ClearEvent();
+  ui::ClearEvent();
   QuestionBox(7);
   ui::OutTextXY(96, 120, "  DO YOU REALLY WANT TO DELETE THIS RECORD. [Y/N] ? ");
   ui::WaitEvent();
-  if (KeyIs('y')) {
+  if (ui::KeyIs('y')) {
     OpenPhoneFile(kPhoneFile);
     ClearRecord(phoneRecord);
     WritePhoneRecord(phoneIndex);

@@ -108,7 +108,7 @@ void ShowPhoneList() {
       const std::uint64_t n = static_cast<std::uint64_t>(l.pageFirst) + static_cast<std::uint64_t>(l.row);
       if (n < phoneCount) phoneIndex = static_cast<std::uint32_t>(n);
       break;
-    } else if (KeyIs('l') || LeftClickX(520, 560)) {
+    } else if (ui::KeyIs('l') || LeftClickX(520, 560)) {
       EventState.mouseButtons = 0;
       l.row = 0;
       DrawListScreen();

@@ -96,13 +96,13 @@ void PhonePrintMenu() {
       if (!PrinterReady()) break;
       if (item == 2) Send(CardText(false), item);
       if (item == 3) PrintList(item);
-    } else if (key == 27 || KeyIs('p')) {
+    } else if (key == 27 || ui::KeyIs('p')) {
       break;
     }
   }
   DrawPhoneScreen();
   ShowPhoneRecord();
-  ClearEvent();
+  ui::ClearEvent();
 }
 
 }  // namespace phonebook

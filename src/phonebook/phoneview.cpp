@@ -67,20 +67,11 @@ void CloseQuietly() {
 
 }  // namespace
 
-bool KeyIs(char lower) {
-  return ui::EventState.key == lower || ui::EventState.key == lower - 'a' + 'A';
-}
-
 bool ScanIs(std::uint8_t scan) { return ui::EventState.key == 0 && ui::EventState.extKey == scan; }
 
 void ClearKey() {
   ui::EventState.key = 0;
   ui::EventState.extKey = 0;
-}
-
-void ClearEvent() {
-  ClearKey();
-  ui::EventState.mouseButtons = 0;
 }
 
 void DrawPhoneScreen() {

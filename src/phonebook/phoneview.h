@@ -23,12 +23,9 @@ void AddPhoneRecord();
 // The first record whose fields 1 and 2 are both empty becomes current.
 bool FindFreePhoneSlot();
 
-// The event is the letter in either case, or the named key of that scan code.
-bool KeyIs(char lower);
+// The event is the named key of that scan code.
 bool ScanIs(std::uint8_t scan);
 // Clears the event's key (and the scan code that came with it).
 void ClearKey();
-// Clears the key and the mouse buttons.
-void ClearEvent();
 
 }  // namespace phonebook

@@ -18,7 +18,7 @@ std::string DefaultDataHome() {
 }
 
 std::string EnterDataDirectory(const std::string& dir) {
-  if (dir.empty()) return "no directory given (set DKWARD_HOME or HOME)";
+  if (dir.empty()) return "no directory named";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) return ec.message();
@@ -40,6 +40,10 @@ bool EnterChosenDirectory(const CmdLine& line, const char* program) {
     dir = line.Value(kDataDirOption.name);
   } else if (line.Has(kHomeOption.name)) {
     dir = DefaultDataHome();
+    if (dir.empty()) {
+      std::fprintf(stderr, "%s: --home needs DKWARD_HOME or HOME to be set\n", program);
+      return false;
+    }
   } else {
     return true;
   }
