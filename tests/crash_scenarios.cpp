@@ -19,7 +19,8 @@ namespace {
 // Key script lines.
 std::string Keys(const std::string& text) { return "text " + text + "\n"; }
 std::string Key(int ch, int scan) { return "key " + std::to_string(ch) + " " + std::to_string(scan) + "\n"; }
-const std::string kEsc = Key(27, 1), kEnter = Key(13, 28), kDown = Key(0, 80), kAnyKey = Key(32, 57);
+const std::string kEsc = Key(27, 1), kEnter = Key(13, 28), kDown = Key(0, 80), kAnyKey = Key(32, 57),
+                  kRight = Key(0, 77), kLeft = Key(0, 75), kAltA = Key(0, 30);
 
 // A note record: a heading and text from body cell 1 on.
 std::string Note(const std::string& heading, const std::string& text) {
@@ -108,6 +109,18 @@ std::vector<Scenario> Build() {
                  kAnyKey + Keys("p") + Keys("m") + Keys("3") + kEnter + Keys("y") + Keys("d") + Keys("y") + kEsc + kEsc,
                  "", "HBPHONE.dat", "Old Company"});
   // The start-up password set with dkpasswd.
+  // Day notes: two take the free records, the third is added at the end.
+  all.push_back({"day notes", "dkward", base,
+                 kAnyKey + Keys("ca") + Keys("Dentist at nine") + kEsc + kRight + Keys("a") + Keys("Plumber comes") +
+                     kEsc + kRight + Keys("a") + Keys("Third note, added at the end") + kEsc + kEsc + kEsc,
+                 "", "HAPPOINT.dat", "Third note, added at the end"});
+  // A note cut and pasted over another day's, one deleted, a planner made.
+  Files notes = base;
+  notes["HAPPOINT.dat"] = Note("3/10/94", "Cut me and paste me") + Note("3/12/94", "Pasted over") + Note("", "");
+  all.push_back({"day paste", "dkward", notes,
+                 kAnyKey + Keys("c") + kRight + Keys("c") + kRight + kRight + Keys("py") + kLeft + kLeft + Keys("dy") +
+                     kRight + kAltA + kEsc + kEsc + kEsc,
+                 "", "HAPPOINT.dat", "Cut me and paste me"});
   Scenario password{"password", "dkpasswd", base, "", "alpha\nalpha\n", "DKWARD.cfg", "<hash>"};
   password.comparable = WithoutSalt;
   all.push_back(password);

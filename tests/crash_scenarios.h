@@ -35,7 +35,8 @@ struct Stop {
 
 // The sessions by name, in the order of Scenarios().
 constexpr const char* kScenarioNames[] = {"creator",     "note update",  "note delete", "planner row", "reminder",
-                                          "phone cards", "planner rows", "phone move",  "password"};
+                                          "phone cards", "planner rows", "phone move",  "day notes",   "day paste",
+                                          "password"};
 constexpr int kScenarioCount = sizeof kScenarioNames / sizeof kScenarioNames[0];
 
 // Every session, on the data files as the data-file creator makes them.
