@@ -44,18 +44,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// Record size of each data file, by its name in lower case; 0 for files that
-// are written whole (the configuration).
-std::size_t RecordSize(const std::string& name) {
-  static const std::map<std::string, std::size_t> kSizes = {
-      {"hnote.dat", 1582},   {"happoint.dat", 1582}, {"hremind.dat", 1582}, {"hphnote.dat", 1582},
-      {"hfacts.dat", 1582},  {"info.inf", 1582},     {"journal.inf", 1582}, {"todo.lst", 1582},
-      {"hdaily.dat", 1458},  {"hbphone.dat", 1196},
-  };
-  const auto it = kSizes.find(Lower(name));
-  return it == kSizes.end() ? 0 : it->second;
-}
-
 const std::string* Find(const Files& files, const std::string& name) {
   const auto it = files.find(name);
   return it == files.end() ? nullptr : &it->second;
@@ -86,6 +74,16 @@ void CheckRecords(const std::string& name, std::size_t size, const std::string* 
 }
 
 }  // namespace
+
+std::size_t RecordSize(const std::string& name) {
+  static const std::map<std::string, std::size_t> kSizes = {
+      {"hnote.dat", 1582},   {"happoint.dat", 1582}, {"hremind.dat", 1582}, {"hphnote.dat", 1582},
+      {"hfacts.dat", 1582},  {"info.inf", 1582},     {"journal.inf", 1582}, {"todo.lst", 1582},
+      {"hdaily.dat", 1458},  {"hbphone.dat", 1196},
+  };
+  const auto it = kSizes.find(Lower(name));
+  return it == kSizes.end() ? 0 : it->second;
+}
 
 Files Snapshot(const std::string& dir) {
   Files files;
@@ -215,6 +213,25 @@ std::string Differences(const Files& got, const Files& want) {
     if (g == nullptr || w == nullptr || *g != *w) out += name + ": " + size(g) + " bytes, wanted " + size(w) + "\n";
   }
   return out;
+}
+
+bool CutInOneWrite(const Files& from, const Files& to, const Files& killed) {
+  constexpr std::size_t kPage = 4096;
+  int cut = 0;
+  for (const auto& [name, bytes] : killed) {
+    const std::string* f = Find(from, name);
+    const std::string* t = Find(to, name);
+    if ((f != nullptr && bytes == *f) || (t != nullptr && bytes == *t)) continue;
+    if (t == nullptr) return false;
+    const std::string old = f != nullptr ? *f : std::string();
+    bool found = false;
+    for (std::size_t p = kPage; p < t->size() && !found; p += kPage)
+      found = bytes == t->substr(0, p) + (p < old.size() ? old.substr(p) : std::string());
+    if (!found || ++cut > 1) return false;
+  }
+  for (const auto& [name, bytes] : to)
+    if (Find(from, name) != nullptr && Find(killed, name) == nullptr) return false;
+  return cut == 1;
 }
 
 std::vector<std::string> Faults(const Files& before, const Files& after, const Files& killed, int* leftovers) {

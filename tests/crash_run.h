@@ -59,6 +59,15 @@ std::string Differences(const Files& got, const Files& want);
 // True when strace can stop a child here (it is installed and may trace).
 bool CanTrace();
 
+// True when `killed` is what a kill inside one write leaves on the way from
+// `from` to `to`: the kernel copies a write page by page, so one file holds
+// the bytes of `to` up to a page boundary and those of `from` after it.
+bool CutInOneWrite(const Files& from, const Files& to, const Files& killed);
+
+// The size of a record of the data file `name` (any letter case); 0 for a
+// file that is written whole.
+std::size_t RecordSize(const std::string& name);
+
 // The faults of a data directory left by a killed run, for a run that turns
 // `before` into `after`: each data file is a whole number of records, and each
 // record holds its bytes of before or of after; files that are no record

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -29,31 +30,30 @@ const Scenario& Session(const std::string& name) {
   return Scenarios()[0];
 }
 
-// The sessions of the program itself (not the data-file creator).
+// The sessions that work on data files there are (all but the creator's).
 std::vector<const Scenario*> ProgramSessions() {
   std::vector<const Scenario*> all;
   for (const Scenario& s : Scenarios())
-    if (s.program == "dkward") all.push_back(&s);
+    if (s.program != "dkmake") all.push_back(&s);
   return all;
 }
 
-// An ending the program may choose: its own end, or the run-time error report.
+// An ending the program may choose: its own end, or the run-time error
+// report (the password tool: its prompts and its own messages).
 testing::AssertionResult EndedCleanly(const Outcome& o) {
   if (o.timedOut) return testing::AssertionFailure() << "hung";
   if (o.code < 0) return testing::AssertionFailure() << "ended by a signal";
-  static const std::regex report("(Runtime error [0-9]+ at [A-Za-z.]+\\.\n)*");
-  if (!std::regex_match(o.err, report)) return testing::AssertionFailure() << "said: " << o.err;
+  static const std::regex said("(New password: Repeat it: )?(Runtime error [0-9]+ at [A-Za-z.]+\\.\n|dkpasswd: [^\n]+\n)*");
+  if (!std::regex_match(o.err, said)) return testing::AssertionFailure() << "said: " << o.err;
   return testing::AssertionSuccess();
 }
 
 class Hostile : public ::testing::Test {
  protected:
   Outcome Play(const Scenario& s, const std::string& where, bool asNobody = false) {
-    Launch run;
-    run.program = asNobody ? bin + "/" + s.program : s.program;
+    Launch run = LaunchIn(s, where);
+    if (asNobody) run.program = bin + "/" + s.program;
     run.asNobody = asNobody;
-    run.dir = where;
-    run.script = s.script;
     run.timeoutMs = 10000;
     return Start(run);
   }
@@ -89,7 +89,7 @@ TEST_F(Hostile, LinksTheUserMadeAreFollowed) {
     Restore(outside, s->before);
     for (const auto& [name, bytes] : s->before) fs::create_symlink(outside + "/" + name, data + "/" + name);
     EXPECT_TRUE(EndedCleanly(Play(*s, data)));
-    EXPECT_EQ(Differences(Snapshot(outside), After(*s)), "");
+    EXPECT_EQ(Differences(Comparable(*s, Snapshot(outside)), After(*s)), "");
     EXPECT_TRUE(Snapshot(data).empty());  // only the links
   }
 }
@@ -145,7 +145,7 @@ TEST_F(Hostile, EntriesThatAreNoRegularFileNeitherHangNorChange) {
 // tree may lie in a directory that user cannot enter).
 void CopyPrograms(const std::string& bin) {
   fs::create_directories(bin);
-  for (const char* f : {"dkward", "dkmake", "HELP.DAT"})
+  for (const char* f : {"dkward", "dkmake", "dkpasswd", "HELP.DAT"})
     fs::copy_file(std::string(DK_BUILD_DIR) + "/" + f, bin + "/" + f, fs::copy_options::overwrite_existing);
   chmod(bin.c_str(), 0755);
 }
@@ -166,9 +166,14 @@ TEST_F(Hostile, FilesTheUserMayNotReadOrWrite) {
       {"phone cards", "HBPHONE.dat", 0444, "Runtime error 5 at WritePhoneRecord.\n"},
       {"note update", "DKWARD.cfg", 0000, ""},
       {"note update", "HELP.DAT", 0000, ""},
+      {"password", "DKWARD.cfg", 0444,
+       "New password: Repeat it: dkpasswd: DKWARD.cfg cannot be written (DOS error 5); nothing changed\n"},
+      {"password", "DKWARD.cfg", 0000, "dkpasswd: DKWARD.cfg cannot be read\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.session) + ", " + c.name + " mode " + std::to_string(c.mode));
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(c.mode));
+    SCOPED_TRACE(std::string(c.session) + ", " + c.name + " mode " + mode);
     const Scenario& s = Session(c.session);
     Files before = s.before;
     if (!before.count(c.name)) before[c.name] = "$1\r\nNOT FOR THIS USER$";
@@ -178,8 +183,8 @@ TEST_F(Hostile, FilesTheUserMayNotReadOrWrite) {
     const Outcome o = Play(s, data, true);
     EXPECT_TRUE(EndedCleanly(o));
     EXPECT_EQ(o.err, c.err);
-    const Files got = Snapshot(data);
-    EXPECT_EQ(got.at(c.name), before.at(c.name));
+    const Files got = Comparable(s, Snapshot(data));
+    EXPECT_EQ(got.at(c.name), Comparable(s, before).at(c.name));
     if (*c.err == '\0') {
       EXPECT_EQ(got.at(s.changed), After(s).at(s.changed));
     }
@@ -211,7 +216,7 @@ TEST_F(Hostile, EverySpellingOfANameReachesOneFile) {
     want.erase(s->changed);
     want[upper] = After(*s).at(s->changed);
     want[lower] = s->before.at(s->changed);
-    EXPECT_EQ(Differences(Snapshot(data), want), "");
+    EXPECT_EQ(Differences(Comparable(*s, Snapshot(data)), want), "");
   }
 }
 
