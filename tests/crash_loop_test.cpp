@@ -1,7 +1,8 @@
 // The real program killed with SIGKILL at random moments of its sessions, as
-// long as DK_CRASH_SECONDS says (a few seconds by default; the CI's crash
-// loop runs it longer): every data file stays a whole number of records, each
-// record its old or its new bytes, and the next start works on what is left.
+// long as DK_CRASH_SECONDS says (.ci/crash-loop.sh sets it; the sweep of
+// crash_sweep_test.cpp covers the moments between changes in every run):
+// each kill leaves the data as it stands between two changes, and the next
+// start works on what is left.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -46,7 +47,8 @@ bool CutBetweenStates(const Tally& t, const Files& kept) {
 
 TEST(CrashLoop, KillsAtRandomMomentsLeaveEveryRecordOldOrNew) {
   if (!CanTrace()) GTEST_SKIP() << "strace cannot trace child processes here";
-  const double seconds = EnvNumber("DK_CRASH_SECONDS", 3);
+  const double seconds = EnvNumber("DK_CRASH_SECONDS", 0);
+  if (seconds <= 0) GTEST_SKIP() << "runs when DK_CRASH_SECONDS is set (.ci/crash-loop.sh)";
   const auto seed = static_cast<unsigned>(EnvNumber("DK_CRASH_SEED", static_cast<double>(std::time(nullptr))));
   std::mt19937 random(seed);
   const std::vector<Scenario>& all = Scenarios();
