@@ -86,7 +86,10 @@ void FindPhone() {
     ui::WaitEvent();
     if (ui::EventState.key == 27) break;
   }
-  ClearKey();
+  // Only the key is forgotten: a click that moved the browse on to its last
+  // match is still a click for the tests after Find (the ESC corner leaves).
+  ui::EventState.key = 0;
+  ui::EventState.extKey = 0;
   DrawPhoneScreen();
   browseMode = false;
   ShowPhoneRecord();
