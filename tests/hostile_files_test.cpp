@@ -39,11 +39,11 @@ std::vector<const Scenario*> ProgramSessions() {
 }
 
 // An ending the program may choose: its own end, or the run-time error
-// report (the password tool: its prompts and its own messages).
+// report (the password and exchange tools: prompts and their own messages).
 testing::AssertionResult EndedCleanly(const Outcome& o) {
   if (o.timedOut) return testing::AssertionFailure() << "hung";
   if (o.code < 0) return testing::AssertionFailure() << "ended by a signal";
-  static const std::regex said("(New password: Repeat it: )?(Runtime error [0-9]+ at [A-Za-z.]+\\.\n|dkpasswd: [^\n]+\n)*");
+  static const std::regex said("(New password: Repeat it: )?(Runtime error [0-9]+ at [A-Za-z.]+\\.\n|(dkpasswd|dkical): [^\n]+\n)*");
   if (!std::regex_match(o.err, said)) return testing::AssertionFailure() << "said: " << o.err;
   return testing::AssertionSuccess();
 }
@@ -218,6 +218,16 @@ TEST_F(Hostile, EverySpellingOfANameReachesOneFile) {
     want[lower] = s->before.at(s->changed);
     EXPECT_EQ(Differences(Comparable(*s, Snapshot(data)), want), "");
   }
+  // The data-file creator takes every file in small letters for its own.
+  Files lower;
+  for (const auto& [name, bytes] : After(Session("creator"))) {
+    std::string small = name;
+    for (char& ch : small) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    lower[small] = bytes;
+  }
+  Restore(data, lower);
+  EXPECT_TRUE(EndedCleanly(Play(Session("creator"), data)));
+  EXPECT_EQ(Differences(Snapshot(data), lower), "");
 }
 
 }  // namespace
