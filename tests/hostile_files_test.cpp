@@ -43,7 +43,8 @@ std::vector<const Scenario*> ProgramSessions() {
 testing::AssertionResult EndedCleanly(const Outcome& o) {
   if (o.timedOut) return testing::AssertionFailure() << "hung";
   if (o.code < 0) return testing::AssertionFailure() << "ended by a signal";
-  static const std::regex said("(New password: Repeat it: )?(Runtime error [0-9]+ at [A-Za-z.]+\\.\n|(dkpasswd|dkical): [^\n]+\n)*");
+  static const std::regex said(
+      "(New password: Repeat it: )?(Runtime error [0-9]+ at [A-Za-z.]+\\.\n|(dkpasswd|dkical): [^\n]+\n)*");
   if (!std::regex_match(o.err, said)) return testing::AssertionFailure() << "said: " << o.err;
   return testing::AssertionSuccess();
 }
@@ -105,6 +106,7 @@ TEST_F(Hostile, EntriesThatAreNoRegularFileNeitherHangNorChange) {
                {"note update", "DKWARD.cfg", ""},
                {"note update", "HELP.DAT", ""},
                {"note update", "HAPPOINT.dat", ""},
+               {"day notes", "HAPPOINT.dat", "Runtime error 103 at WriteNote.\n"},
                {"planner row", "HDAILY.dat", ""},  // no planner for today
                {"reminder", "HREMIND.DAT", "Runtime error 103 at WriteNote.\n"},
                {"phone cards", "HBPHONE.dat", "Runtime error 103 at AppendPhoneRecord.\n"}};
@@ -145,7 +147,7 @@ TEST_F(Hostile, EntriesThatAreNoRegularFileNeitherHangNorChange) {
 // tree may lie in a directory that user cannot enter).
 void CopyPrograms(const std::string& bin) {
   fs::create_directories(bin);
-  for (const char* f : {"dkward", "dkmake", "dkpasswd", "HELP.DAT"})
+  for (const char* f : {"dkward", "dkmake", "dkpasswd", "dkical", "HELP.DAT"})
     fs::copy_file(std::string(DK_BUILD_DIR) + "/" + f, bin + "/" + f, fs::copy_options::overwrite_existing);
   chmod(bin.c_str(), 0755);
 }
@@ -164,6 +166,8 @@ TEST_F(Hostile, FilesTheUserMayNotReadOrWrite) {
       {"planner row", "HDAILY.dat", 0444, "Runtime error 5 at WriteDaily.\n"},
       {"reminder", "HREMIND.DAT", 0444, "Runtime error 5 at WriteNote.\n"},
       {"phone cards", "HBPHONE.dat", 0444, "Runtime error 5 at WritePhoneRecord.\n"},
+      {"day notes", "HAPPOINT.dat", 0444, "Runtime error 5 at WriteNote.\n"},
+      {"ical import", "HAPPOINT.dat", 0444, "Runtime error 5 at WriteNote.\n"},
       {"note update", "DKWARD.cfg", 0000, ""},
       {"note update", "HELP.DAT", 0000, ""},
       {"password", "DKWARD.cfg", 0444,
