@@ -119,6 +119,9 @@ Outcome Start(const Launch& run) {
   if (!run.killCall.empty())
     args = {"strace", "-qq", "-o", "/dev/null", "-e", "trace=" + run.killCall, "-e",
             "inject=" + run.killCall + ":signal=KILL:when=" + std::to_string(run.killOccurrence), "--"};
+  if (!run.failCall.empty())
+    args = {"strace", "-qq", "-o", "/dev/null", "-e", "trace=" + run.failCall, "-e",
+            "inject=" + run.failCall + ":error=" + run.failError + ":when=" + std::to_string(run.failOccurrence), "--"};
   if (run.asNobody) args = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
   args.push_back(run.program[0] == '/' ? run.program : std::string(DK_BUILD_DIR) + "/" + run.program);
   args.insert(args.end(), run.args.begin(), run.args.end());

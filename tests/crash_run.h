@@ -27,6 +27,11 @@ struct Launch {
   std::string killCall;
   int killOccurrence = 0;
   std::string traceTo;  // under strace: its record of the changing calls
+  // Under strace: the program's `failOccurrence`-th call (from 1) of the
+  // system call `failCall` fails with the error `failError` (as "ENOSPC").
+  std::string failCall;
+  int failOccurrence = 0;
+  std::string failError;
   int timeoutMs = 20000;           // SIGKILL after this long in any case
 };
 

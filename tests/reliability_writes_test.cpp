@@ -4,6 +4,9 @@
 // failing, read-only or forbidden disk that stays so). Every run must end
 // with the exact report, and leave every file a whole number of records,
 // each record either its old or its new bytes.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -509,6 +512,23 @@ TEST_F(InstallerCopies, EveryFailingCopySaysSoAndLeavesTheOldFile) {
     }
   }
   std::printf("installer copies: %d writes, %d injected failures\n", copies, copies * 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InstallerCopies, AFifoInThePackageIsReportedNotWaitedFor) {
+  alarm(30);  // a blocking open would end the run here
+  WriteAllPackageFiles();
+  fs::remove("DKWARD.EXE");
+  ASSERT_EQ(mkfifo("DKWARD.EXE", 0644), 0);
+  Answer("c", "", "y", "");
+  plat::headless::SetDryLimit(0);
+  EXPECT_EQ(Run(), plat::headless::kScriptDry);
+  alarm(0);
+  EXPECT_TRUE(dktest::ShowsText(70, 218, "COPY FAILED  -", 0));
+  EXPECT_FALSE(fs::exists(Target() / "DKWARD.EXE"));
 }
 
 }  // namespace
