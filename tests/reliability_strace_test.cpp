@@ -37,11 +37,7 @@ TEST_P(FailingCalls, AFailedStoreIsReportedAndLeavesWholeRecords) {
   const Files& after = After(s);
   const dktest::ScratchDir scratch;
   const std::string dir = scratch.path() + "/data";
-  Launch run;
-  run.program = s.program;
-  run.dir = dir;
-  run.script = s.script;
-  run.input = s.input;
+  Launch run = LaunchIn(s, dir);
   Restore(dir, s.before);
   const std::vector<std::pair<std::string, int>> points = KillPoints(Changes(run));
   ASSERT_FALSE(points.empty());
