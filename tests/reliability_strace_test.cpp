@@ -33,6 +33,11 @@ class FailingCalls : public ::testing::TestWithParam<int> {};
 
 TEST_P(FailingCalls, AFailedStoreIsReportedAndLeavesWholeRecords) {
   if (!CanTrace()) GTEST_SKIP() << "strace cannot trace child processes here";
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizer's runtime probes memory with writes of its own, which must
+  // fail as it expects; the plain build runs this.
+  GTEST_SKIP() << "the programs of this build carry the sanitizer";
+#endif
   const Scenario& s = Scenarios()[static_cast<std::size_t>(GetParam())];
   const Files& after = After(s);
   const dktest::ScratchDir scratch;
