@@ -134,6 +134,11 @@ std::vector<Scenario> Build() {
   Scenario import{"ical import", "dkical", ics, "", "", "HAPPOINT.dat", "Imported fool"};
   import.args = {"import", "events.ics"};
   all.push_back(import);
+  // The backup onto drive A, over an older copy of some files.
+  Files floppy = base;
+  floppy["A/Hnote.dat"] = Note("", "The note as it was last week");
+  floppy["A/HDAILY.dat"] = DailyBytes("3/1/94", {{0, "Last week"}});
+  all.push_back({"backup", "dkward", floppy, kAnyKey + Keys("mby") + kAnyKey + kEsc, "", "A/HREMIND.DAT", "Old picnic"});
   Scenario password{"password", "dkpasswd", base, "", "alpha\nalpha\n", "DKWARD.cfg", "<hash>"};
   password.comparable = WithoutSalt;
   all.push_back(password);
@@ -161,7 +166,7 @@ Launch LaunchIn(const Scenario& s, const std::string& dir) {
 Files Comparable(const Scenario& s, Files files) { return s.comparable != nullptr ? s.comparable(files) : files; }
 
 Files Kept(Files files) {
-  std::erase_if(files, [](const auto& f) { return f.first[0] == '.'; });
+  std::erase_if(files, [](const auto& f) { return IsTemporary(f.first); });
   return files;
 }
 

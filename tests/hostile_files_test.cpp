@@ -30,11 +30,12 @@ const Scenario& Session(const std::string& name) {
   return Scenarios()[0];
 }
 
-// The sessions that work on data files there are (all but the creator's).
+// The sessions that work on the data files there are (all but the
+// creator's and the backup's, which have tests of their own here).
 std::vector<const Scenario*> ProgramSessions() {
   std::vector<const Scenario*> all;
   for (const Scenario& s : Scenarios())
-    if (s.program != "dkmake") all.push_back(&s);
+    if (s.program != "dkmake" && s.name != "backup") all.push_back(&s);
   return all;
 }
 
@@ -81,6 +82,25 @@ TEST_F(Hostile, LinksPlantedInPlaceOfDataFilesAreNeverWrittenThrough) {
   // The data-file creator leaves them as they are too.
   EXPECT_TRUE(EndedCleanly(Play(Session("creator"), data)));
   EXPECT_TRUE(fs::is_empty(outside));
+}
+
+TEST_F(Hostile, TheBackupReplacesLinksOnTheFloppyAndWritesNothingThroughThem) {
+  const Scenario& s = Session("backup");
+  Files before = s.before;
+  std::erase_if(before, [](const auto& f) { return f.first.rfind("A/", 0) == 0; });
+  Restore(data, before);
+  fs::create_directory(data + "/A");
+  for (const char* name : {"Hnote.dat", "HDAILY.dat", "DKWARD.cfg"})
+    fs::create_symlink(outside + "/" + name, data + "/A/" + name);  // dangling
+  dktest::crash::Restore(outside + "/kept", {{"Hnote.dat", "kept"}});
+  fs::create_symlink(outside + "/kept/Hnote.dat", data + "/A/HREMIND.DAT");
+  EXPECT_TRUE(EndedCleanly(Play(s, data)));
+  EXPECT_EQ(Differences(Snapshot(outside), {{"kept/Hnote.dat", "kept"}}), "");
+  for (const char* name : {"Hnote.dat", "HDAILY.dat", "DKWARD.cfg", "HREMIND.DAT"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data + "/A/" + name)));
+    EXPECT_EQ(Snapshot(data).at(std::string("A/") + name), before.at(name));
+  }
 }
 
 TEST_F(Hostile, LinksTheUserMadeAreFollowed) {

@@ -19,7 +19,7 @@ namespace {
 using namespace dktest::crash;
 
 Files Kept(Files files) {
-  std::erase_if(files, [](const auto& f) { return f.first[0] == '.'; });
+  std::erase_if(files, [](const auto& f) { return IsTemporary(f.first); });
   return files;
 }
 
@@ -72,6 +72,9 @@ TEST_P(FailingCalls, AFailedStoreIsReportedAndLeavesWholeRecords) {
       // A call whose failure cost nothing (a message on the terminal, a
       // temporary's removal) may pass unreported; a lost store may not.
       if (Kept(got) == after) continue;
+      // The backup tells of a failed copy on its text screen, as DOS's copy
+      // did (Files.EveryWriteLoopStopsAtTheFirstFailure checks the words).
+      if (s.name == "backup") continue;
       if (s.program == "dkpasswd") {
         EXPECT_EQ(o.code, 1);
         EXPECT_NE(o.err.find("cannot be written (DOS error " + std::to_string(e.number) + "); nothing changed"),
