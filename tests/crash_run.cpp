@@ -75,7 +75,8 @@ void CheckRecords(const std::string& name, std::size_t size, const std::string* 
 
 }  // namespace
 
-std::size_t RecordSize(const std::string& name) {
+std::size_t RecordSize(const std::string& path) {
+  const std::string name = path.substr(path.rfind('/') + 1);
   static const std::map<std::string, std::size_t> kSizes = {
       {"hnote.dat", 1582},   {"happoint.dat", 1582}, {"hremind.dat", 1582}, {"hphnote.dat", 1582},
       {"hfacts.dat", 1582},  {"info.inf", 1582},     {"journal.inf", 1582}, {"todo.lst", 1582},
@@ -88,16 +89,30 @@ std::size_t RecordSize(const std::string& name) {
 Files Snapshot(const std::string& dir) {
   Files files;
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec))
-    if (e.is_regular_file(ec) && !e.is_symlink(ec)) files[e.path().filename().string()] = ReadFile(e.path());
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_symlink(ec)) continue;
+    if (e.is_regular_file(ec)) files[name] = ReadFile(e.path());
+    if (e.is_directory(ec))
+      for (const auto& f : fs::directory_iterator(e.path(), ec))
+        if (f.is_regular_file(ec) && !f.is_symlink(ec)) files[name + "/" + f.path().filename().string()] = ReadFile(f.path());
+  }
   return files;
+}
+
+bool IsTemporary(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  return name[slash == std::string::npos ? 0 : slash + 1] == '.';
 }
 
 void Restore(const std::string& dir, const Files& files) {
   std::error_code ec;
   fs::remove_all(dir, ec);
   fs::create_directories(dir);
-  for (const auto& [name, bytes] : files) WriteFile(fs::path(dir) / name, bytes);
+  for (const auto& [name, bytes] : files) {
+    fs::create_directories((fs::path(dir) / name).parent_path());
+    WriteFile(fs::path(dir) / name, bytes);
+  }
 }
 
 bool CanTrace() {
@@ -141,6 +156,7 @@ Outcome Start(const Launch& run) {
     dup2(err, 2);
     if (!run.script.empty()) setenv("DKWARD_KEY_SCRIPT", scriptPath.c_str(), 1);
     setenv("DKWARD_PLATFORM_CONF", (work + "/no-platform.conf").c_str(), 1);
+    setenv("DKWARD_DRIVE_A", (run.dir + "/A").c_str(), 1);  // the backup's floppy
     unsetenv("DKWARD_PROGRAM_DIR");
     unsetenv("DKWARD_DATA_DIR");
     execvp(argv[0], argv.data());
@@ -241,7 +257,7 @@ std::vector<std::string> Faults(const Files& before, const Files& after, const F
     const std::string* b = Find(before, name);
     const std::string* a = Find(after, name);
     if (b == nullptr && a == nullptr) {
-      if (name[0] == '.') {
+      if (IsTemporary(name)) {
         ++temps;
       } else {
         faults.push_back(name + ": a file neither before nor after");

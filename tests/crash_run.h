@@ -8,7 +8,8 @@
 
 namespace dktest::crash {
 
-// The regular files of a directory (not its subdirectories): name -> bytes.
+// The regular files of a directory and of its subdirectories ("A/HNOTE.DAT":
+// drive A of the backup is the subdirectory A): name -> bytes.
 using Files = std::map<std::string, std::string>;
 Files Snapshot(const std::string& dir);
 // Empties `dir` (made when missing) and writes `files` into it.
@@ -63,6 +64,9 @@ bool CanTrace();
 // `from` to `to`: the kernel copies a write page by page, so one file holds
 // the bytes of `to` up to a page boundary and those of `from` after it.
 bool CutInOneWrite(const Files& from, const Files& to, const Files& killed);
+
+// A name with a leading dot: the program's temporaries.
+bool IsTemporary(const std::string& name);
 
 // The size of a record of the data file `name` (any letter case); 0 for a
 // file that is written whole.

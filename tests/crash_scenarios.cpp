@@ -121,6 +121,24 @@ std::vector<Scenario> Build() {
                  kAnyKey + Keys("c") + kRight + Keys("c") + kRight + kRight + Keys("py") + kLeft + kLeft + Keys("dy") +
                      kRight + kAltA + kEsc + kEsc + kEsc,
                  "", "HAPPOINT.dat", "Cut me and paste me"});
+  // Day notes brought in from another calendar program: one into a free
+  // record, one added at the end, one beside an existing note of its day.
+  Files ics = notes;
+  const auto event = [](const char* uid, const char* date, const char* summary) {
+    return std::string("BEGIN:VEVENT\r\nUID:") + uid + "\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:" + date +
+           "\r\nSUMMARY:" + summary + "\r\nEND:VEVENT\r\n";
+  };
+  ics["events.ics"] = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//crash//EN\r\n" +
+                      event("a", "19940320", "Imported spring party") + event("b", "19940401", "Imported fool") +
+                      event("c", "19940310", "Imported beside the old note") + "END:VCALENDAR\r\n";
+  Scenario import{"ical import", "dkical", ics, "", "", "HAPPOINT.dat", "Imported fool"};
+  import.args = {"import", "events.ics"};
+  all.push_back(import);
+  // The backup onto drive A, over an older copy of some files.
+  Files floppy = base;
+  floppy["A/Hnote.dat"] = Note("", "The note as it was last week");
+  floppy["A/HDAILY.dat"] = DailyBytes("3/1/94", {{0, "Last week"}});
+  all.push_back({"backup", "dkward", floppy, kAnyKey + Keys("mby") + kAnyKey + kEsc, "", "A/HREMIND.DAT", "Old picnic"});
   Scenario password{"password", "dkpasswd", base, "", "alpha\nalpha\n", "DKWARD.cfg", "<hash>"};
   password.comparable = WithoutSalt;
   all.push_back(password);
@@ -138,6 +156,7 @@ const std::vector<Scenario>& Scenarios() {
 Launch LaunchIn(const Scenario& s, const std::string& dir) {
   Launch run;
   run.program = s.program;
+  run.args = s.args;
   run.dir = dir;
   run.script = s.script;
   run.input = s.input;
@@ -147,7 +166,7 @@ Launch LaunchIn(const Scenario& s, const std::string& dir) {
 Files Comparable(const Scenario& s, Files files) { return s.comparable != nullptr ? s.comparable(files) : files; }
 
 Files Kept(Files files) {
-  std::erase_if(files, [](const auto& f) { return f.first[0] == '.'; });
+  std::erase_if(files, [](const auto& f) { return IsTemporary(f.first); });
   return files;
 }
 

@@ -21,6 +21,7 @@ struct Scenario {
   bool oneWritePerRecord = true;
   // Makes two runs' files comparable where they differ by chance (a salt).
   Files (*comparable)(Files) = nullptr;
+  std::vector<std::string> args;  // of the program
 };
 
 // The files as the scenario compares them.
@@ -36,7 +37,7 @@ struct Stop {
 // The sessions by name, in the order of Scenarios().
 constexpr const char* kScenarioNames[] = {"creator",     "note update",  "note delete", "planner row", "reminder",
                                           "phone cards", "planner rows", "phone move",  "day notes",   "day paste",
-                                          "password"};
+                                          "ical import", "backup",      "password"};
 constexpr int kScenarioCount = sizeof kScenarioNames / sizeof kScenarioNames[0];
 
 // Every session, on the data files as the data-file creator makes them.

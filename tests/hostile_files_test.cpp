@@ -30,20 +30,22 @@ const Scenario& Session(const std::string& name) {
   return Scenarios()[0];
 }
 
-// The sessions that work on data files there are (all but the creator's).
+// The sessions that work on the data files there are (all but the
+// creator's and the backup's, which have tests of their own here).
 std::vector<const Scenario*> ProgramSessions() {
   std::vector<const Scenario*> all;
   for (const Scenario& s : Scenarios())
-    if (s.program != "dkmake") all.push_back(&s);
+    if (s.program != "dkmake" && s.name != "backup") all.push_back(&s);
   return all;
 }
 
 // An ending the program may choose: its own end, or the run-time error
-// report (the password tool: its prompts and its own messages).
+// report (the password and exchange tools: prompts and their own messages).
 testing::AssertionResult EndedCleanly(const Outcome& o) {
   if (o.timedOut) return testing::AssertionFailure() << "hung";
   if (o.code < 0) return testing::AssertionFailure() << "ended by a signal";
-  static const std::regex said("(New password: Repeat it: )?(Runtime error [0-9]+ at [A-Za-z.]+\\.\n|dkpasswd: [^\n]+\n)*");
+  static const std::regex said(
+      "(New password: Repeat it: )?(Runtime error [0-9]+ at [A-Za-z.]+\\.\n|(dkpasswd|dkical): [^\n]+\n)*");
   if (!std::regex_match(o.err, said)) return testing::AssertionFailure() << "said: " << o.err;
   return testing::AssertionSuccess();
 }
@@ -82,6 +84,25 @@ TEST_F(Hostile, LinksPlantedInPlaceOfDataFilesAreNeverWrittenThrough) {
   EXPECT_TRUE(fs::is_empty(outside));
 }
 
+TEST_F(Hostile, TheBackupReplacesLinksOnTheFloppyAndWritesNothingThroughThem) {
+  const Scenario& s = Session("backup");
+  Files before = s.before;
+  std::erase_if(before, [](const auto& f) { return f.first.rfind("A/", 0) == 0; });
+  Restore(data, before);
+  fs::create_directory(data + "/A");
+  for (const char* name : {"Hnote.dat", "HDAILY.dat", "DKWARD.cfg"})
+    fs::create_symlink(outside + "/" + name, data + "/A/" + name);  // dangling
+  dktest::crash::Restore(outside + "/kept", {{"Hnote.dat", "kept"}});
+  fs::create_symlink(outside + "/kept/Hnote.dat", data + "/A/HREMIND.DAT");
+  EXPECT_TRUE(EndedCleanly(Play(s, data)));
+  EXPECT_EQ(Differences(Snapshot(outside), {{"kept/Hnote.dat", "kept"}}), "");
+  for (const char* name : {"Hnote.dat", "HDAILY.dat", "DKWARD.cfg", "HREMIND.DAT"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data + "/A/" + name)));
+    EXPECT_EQ(Snapshot(data).at(std::string("A/") + name), before.at(name));
+  }
+}
+
 TEST_F(Hostile, LinksTheUserMadeAreFollowed) {
   for (const Scenario* s : ProgramSessions()) {
     SCOPED_TRACE(s->name);
@@ -105,6 +126,7 @@ TEST_F(Hostile, EntriesThatAreNoRegularFileNeitherHangNorChange) {
                {"note update", "DKWARD.cfg", ""},
                {"note update", "HELP.DAT", ""},
                {"note update", "HAPPOINT.dat", ""},
+               {"day notes", "HAPPOINT.dat", "Runtime error 103 at WriteNote.\n"},
                {"planner row", "HDAILY.dat", ""},  // no planner for today
                {"reminder", "HREMIND.DAT", "Runtime error 103 at WriteNote.\n"},
                {"phone cards", "HBPHONE.dat", "Runtime error 103 at AppendPhoneRecord.\n"}};
@@ -145,7 +167,7 @@ TEST_F(Hostile, EntriesThatAreNoRegularFileNeitherHangNorChange) {
 // tree may lie in a directory that user cannot enter).
 void CopyPrograms(const std::string& bin) {
   fs::create_directories(bin);
-  for (const char* f : {"dkward", "dkmake", "dkpasswd", "HELP.DAT"})
+  for (const char* f : {"dkward", "dkmake", "dkpasswd", "dkical", "HELP.DAT"})
     fs::copy_file(std::string(DK_BUILD_DIR) + "/" + f, bin + "/" + f, fs::copy_options::overwrite_existing);
   chmod(bin.c_str(), 0755);
 }
@@ -164,6 +186,8 @@ TEST_F(Hostile, FilesTheUserMayNotReadOrWrite) {
       {"planner row", "HDAILY.dat", 0444, "Runtime error 5 at WriteDaily.\n"},
       {"reminder", "HREMIND.DAT", 0444, "Runtime error 5 at WriteNote.\n"},
       {"phone cards", "HBPHONE.dat", 0444, "Runtime error 5 at WritePhoneRecord.\n"},
+      {"day notes", "HAPPOINT.dat", 0444, "Runtime error 5 at WriteNote.\n"},
+      {"ical import", "HAPPOINT.dat", 0444, "Runtime error 5 at WriteNote.\n"},
       {"note update", "DKWARD.cfg", 0000, ""},
       {"note update", "HELP.DAT", 0000, ""},
       {"password", "DKWARD.cfg", 0444,
@@ -218,6 +242,16 @@ TEST_F(Hostile, EverySpellingOfANameReachesOneFile) {
     want[lower] = s->before.at(s->changed);
     EXPECT_EQ(Differences(Comparable(*s, Snapshot(data)), want), "");
   }
+  // The data-file creator takes every file in small letters for its own.
+  Files lower;
+  for (const auto& [name, bytes] : After(Session("creator"))) {
+    std::string small = name;
+    for (char& ch : small) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    lower[small] = bytes;
+  }
+  Restore(data, lower);
+  EXPECT_TRUE(EndedCleanly(Play(Session("creator"), data)));
+  EXPECT_EQ(Differences(Snapshot(data), lower), "");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 using namespace dktest::crash;
 
 Files Kept(Files files) {
-  std::erase_if(files, [](const auto& f) { return f.first[0] == '.'; });
+  std::erase_if(files, [](const auto& f) { return IsTemporary(f.first); });
   return files;
 }
 
@@ -33,15 +33,16 @@ class FailingCalls : public ::testing::TestWithParam<int> {};
 
 TEST_P(FailingCalls, AFailedStoreIsReportedAndLeavesWholeRecords) {
   if (!CanTrace()) GTEST_SKIP() << "strace cannot trace child processes here";
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizer's runtime probes memory with writes of its own, which must
+  // fail as it expects; the plain build runs this.
+  GTEST_SKIP() << "the programs of this build carry the sanitizer";
+#endif
   const Scenario& s = Scenarios()[static_cast<std::size_t>(GetParam())];
   const Files& after = After(s);
   const dktest::ScratchDir scratch;
   const std::string dir = scratch.path() + "/data";
-  Launch run;
-  run.program = s.program;
-  run.dir = dir;
-  run.script = s.script;
-  run.input = s.input;
+  Launch run = LaunchIn(s, dir);
   Restore(dir, s.before);
   const std::vector<std::pair<std::string, int>> points = KillPoints(Changes(run));
   ASSERT_FALSE(points.empty());
@@ -71,6 +72,9 @@ TEST_P(FailingCalls, AFailedStoreIsReportedAndLeavesWholeRecords) {
       // A call whose failure cost nothing (a message on the terminal, a
       // temporary's removal) may pass unreported; a lost store may not.
       if (Kept(got) == after) continue;
+      // The backup tells of a failed copy on its text screen, as DOS's copy
+      // did (Files.EveryWriteLoopStopsAtTheFirstFailure checks the words).
+      if (s.name == "backup") continue;
       if (s.program == "dkpasswd") {
         EXPECT_EQ(o.code, 1);
         EXPECT_NE(o.err.find("cannot be written (DOS error " + std::to_string(e.number) + "); nothing changed"),

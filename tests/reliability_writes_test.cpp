@@ -23,6 +23,8 @@
 #include "calendar/links.h"
 #include "calendar_fixture.h"
 #include "dkmake/dkmake.h"
+#include "exchange/ical.h"
+#include "exchange/vcard.h"
 #include "envguard.h"
 #include "harness.h"
 #include "secret_answers.h"
@@ -300,6 +302,25 @@ std::vector<WritePath> Paths() {
        Report::kPasswdTool},
       {"dkpasswd: the password removed", {{"DKWARD.cfg", "1\r\n0\r\nstored\r\n"}}, {{"DKWARD.cfg", kWhole}},
        [] { plat::Exit(shell::RunPasswdTool(true, dktest::ScriptedSecret)); }, Report::kPasswdTool},
+      {"calendar exchange: events imported into the day notes",
+       {{"HAPPOINT.DAT", NoteBytes("") + NoteBytes("3/7/26", {{1, 'L'}}) + NoteBytes("")}},
+       {{"HAPPOINT.DAT", kNote}},
+       [] {
+         plat::headless::SetHostDate(2026, 3, 7);
+         exchange::ImportCalendar(
+             "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n"
+             "BEGIN:VEVENT\r\nUID:a\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20260307\r\n"
+             "SUMMARY:Dentist\r\nEND:VEVENT\r\n"
+             "BEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20260309\r\n"
+             "SUMMARY:Bank\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+             false);
+       }},
+      {"phone exchange: cards imported", {{"HBPHONE.dat", Card({}) + a}}, {{"HBPHONE.dat", kPhone}},
+       [] {
+         exchange::ImportCards("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jane Doe\r\nTEL;TYPE=WORK:1\r\nEND:VCARD\r\n"
+                               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Zed\r\nEND:VCARD\r\n",
+                               false);
+       }},
       {"backup: the data files copied to drive A",
        {{"HNOTE.DAT", NoteBytes("n")}, {"HREMIND.DAT", reminders}, {"floppy/HNOTE.DAT", NoteBytes("old")}},
        {{"floppy/HNOTE.DAT", kWhole}, {"floppy/HREMIND.DAT", kWhole}},
