@@ -9,9 +9,6 @@ void DrawCalendarScreen();
 // The calendar screen, the month frame and the grid in both passes.
 void RedrawCalendar();
 
-// Key, scan code and mouse buttons set back, so that no later row of the
-// command table takes the event.
-void ClearEvent();
 // A key without a character code.
 bool NamedKey(std::uint8_t scan);
 // A left click inside the open box (its bounds are outside).

@@ -56,7 +56,7 @@ void CountNotes() {
 void CalendarHelp() {
   ui::ShowHelp(kHelpPage);
   ui::WaitEvent();
-  ClearEvent();
+  ui::ClearEvent();
   RedrawCalendar();
 }
 
@@ -80,12 +80,6 @@ void RedrawCalendar() {
   DrawMonthFrame();
   DrawMonthGrid(GridPass::kNumbers);
   DrawMonthGrid(GridPass::kSelection);
-}
-
-void ClearEvent() {
-  EventState.key = 0;
-  EventState.extKey = 0;
-  EventState.mouseButtons = 0;
 }
 
 bool NamedKey(std::uint8_t scan) { return EventState.key == 0 && EventState.extKey == scan; }
@@ -129,7 +123,7 @@ void RunCalendar() {
     if (NamedKey(ui::kScanAltD)) DeleteDayPlanner();
     if (EventState.key == kSpace) ViewDayPlanner();
     if (EventState.key == kEsc || LeftClickInside(0, -1, 50, 15)) {
-      ClearEvent();
+      ui::ClearEvent();
       plat::RestoreDateOffset(entryOffset);
       return;
     }

@@ -124,7 +124,7 @@ void ViewDayNote() {
     ui::printerError = 0;
     ui::CheckPrinter(1);
   }
-  ClearEvent();
+  ui::ClearEvent();
   RedrawCalendar();
 }
 
@@ -154,7 +154,7 @@ void AddDayNote() {
   DrawMonthFrame();
   DrawMonthGrid(GridPass::kSelection);
   RefreshCalendar();
-  ClearEvent();
+  ui::ClearEvent();
 }
 
 void UpdateDayNote() {
@@ -167,7 +167,7 @@ void UpdateDayNote() {
     notes::CloseNoteFile();
   }
   RedrawCalendar();
-  ClearEvent();
+  ui::ClearEvent();
 }
 
 void DeleteDayNote() {
@@ -191,7 +191,7 @@ void AskDeleteDayNote() {
   DrawCalendarScreen();
   DrawMonthFrame();
   RefreshCalendar();
-  ClearEvent();
+  ui::ClearEvent();
 }
 
 }  // namespace calendar

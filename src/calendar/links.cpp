@@ -84,7 +84,7 @@ void PasteDayNote() {
     notes::CloseNoteFile();
   }
   RedrawCalendar();
-  ClearEvent();
+  ui::ClearEvent();
 }
 
 void YearView() {
@@ -131,7 +131,7 @@ void DeleteDayPlanner() {
   DrawCalendarScreen();
   DrawMonthFrame();
   RefreshCalendar();
-  ClearEvent();
+  ui::ClearEvent();
 }
 
 }  // namespace calendar

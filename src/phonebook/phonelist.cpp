@@ -119,7 +119,7 @@ void ShowPhoneList() {
   ClosePhoneFile();
   (void)plat::IoResult();
   DrawPhoneScreen();
-  ClearKey();
+  ui::ClearEvent();
   ui::clockHeld = 0;
   fieldRow = 1;
   ShowPhoneRecord();

@@ -25,7 +25,5 @@ bool FindFreePhoneSlot();
 
 // The event is the named key of that scan code.
 bool ScanIs(std::uint8_t scan);
-// Clears the event's key (and the scan code that came with it).
-void ClearKey();
 
 }  // namespace phonebook
