@@ -130,11 +130,11 @@ TEST_F(Hostile, EntriesThatAreNoRegularFileNeitherHangNorChange) {
                {"planner row", "HDAILY.dat", ""},  // no planner for today
                {"reminder", "HREMIND.DAT", "Runtime error 103 at WriteNote.\n"},
                {"phone cards", "HBPHONE.dat", "Runtime error 103 at AppendPhoneRecord.\n"}};
-  enum Kind { kDirectory, kFifo, kDevice };
+  enum Kind { kDirectory, kFifo, kDevice, kLoop };
+  const char* const kKinds[] = {"a directory", "a FIFO", "a link to /dev/zero", "a link to itself"};
   for (const Case& c : cases)
-    for (const Kind kind : {kDirectory, kFifo, kDevice}) {
-      SCOPED_TRACE(std::string(c.session) + ", " + c.name + " as " +
-                   (kind == kDirectory ? "a directory" : kind == kFifo ? "a FIFO" : "a link to /dev/zero"));
+    for (const Kind kind : {kDirectory, kFifo, kDevice, kLoop}) {
+      SCOPED_TRACE(std::string(c.session) + ", " + c.name + " as " + kKinds[kind]);
       const Scenario& s = Session(c.session);
       Files before = s.before;
       before.erase(c.name);
@@ -145,12 +145,13 @@ TEST_F(Hostile, EntriesThatAreNoRegularFileNeitherHangNorChange) {
         ASSERT_EQ(mkfifo(entry.c_str(), 0644), 0);
       }
       if (kind == kDevice) fs::create_symlink("/dev/zero", entry);
+      if (kind == kLoop) fs::create_symlink(c.name, entry);
       const Outcome o = Play(s, data);
       EXPECT_TRUE(EndedCleanly(o));
       EXPECT_EQ(o.err, c.err);
       EXPECT_EQ(kind == kDirectory, fs::is_directory(fs::symlink_status(entry)));
       EXPECT_EQ(kind == kFifo, fs::is_fifo(fs::symlink_status(entry)));
-      EXPECT_EQ(kind == kDevice, fs::is_symlink(fs::symlink_status(entry)));
+      EXPECT_EQ(kind == kDevice || kind == kLoop, fs::is_symlink(fs::symlink_status(entry)));
       // The other files are changed only as the session changes them.
       Files want = After(s);
       want.erase(c.name);
