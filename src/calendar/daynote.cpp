@@ -63,6 +63,7 @@ std::array<Found, N> FindHeadings(const std::array<std::string, N>& headings, Ma
       if (h != headings[i] || (which == Match::kFirst && found[i].any)) continue;
       found[i] = Found{true, r};
     }
+    return true;
   });
   return found;
 }
