@@ -5,6 +5,7 @@
 // start works on what is left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -26,6 +27,10 @@ double EnvNumber(const char* name, double fallback) {
 
 struct Tally {
   int runs = 0, kills = 0, faults = 0, cuts = 0, leftovers = 0;
+  int changed = 0;  // kills that left some change made
+  // The delays (us) of the kills that left some change made: every other
+  // kill falls near them, where the program writes.
+  long firstChange = -1, lastChange = -1;
   double refMs = 0;
   // The data as it stands between two changes of the program, in order:
   // before the first, ..., after the last.
@@ -73,7 +78,10 @@ TEST(CrashLoop, KillsAtRandomMomentsLeaveEveryRecordOldOrNew) {
     Tally& t = tally[i];
     Restore(dir, s.before);
     Launch run = LaunchIn(s, dir);
-    run.killAfterUs = std::uniform_int_distribution<long>(0, static_cast<long>(t.refMs * 1200))(random);
+    const long whole = static_cast<long>(t.refMs * 1200), near = whole / 10;
+    run.killAfterUs = n % 2 == 1 && t.firstChange >= 0
+                          ? std::uniform_int_distribution<long>(std::max(0L, t.firstChange - near), t.lastChange + near)(random)
+                          : std::uniform_int_distribution<long>(0, whole)(random);
     const Outcome o = Start(run);
     ++t.runs;
     if (o.killed) ++t.kills;
@@ -83,7 +91,13 @@ TEST(CrashLoop, KillsAtRandomMomentsLeaveEveryRecordOldOrNew) {
     }
     const Files left = Comparable(s, Snapshot(dir)), kept = Kept(left);
     t.leftovers += static_cast<int>(left.size() - kept.size());
-    if (StateOf(t, kept) < 0) {
+    const int state = StateOf(t, kept);
+    if (o.killed && state != 0) {
+      ++t.changed;
+      if (t.firstChange < 0 || run.killAfterUs < t.firstChange) t.firstChange = run.killAfterUs;
+      t.lastChange = std::max(t.lastChange, run.killAfterUs);
+    }
+    if (state < 0) {
       // Not as the data stands between two changes: a kill inside one
       // write cut it short, or a fault.
       if (CutBetweenStates(t, kept)) {
@@ -109,9 +123,9 @@ TEST(CrashLoop, KillsAtRandomMomentsLeaveEveryRecordOldOrNew) {
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Tally& t = tally[i];
     std::printf(
-        "crash loop: %-12s %5d runs, %5d killed, %3d torn, %3d cut inside one write, %3d temporaries left "
-        "(%zu changes, a session takes %.1f ms)\n",
-        all[i].name.c_str(), t.runs, t.kills, t.faults, t.cuts, t.leftovers, t.states.size() - 1, t.refMs);
+        "crash loop: %-12s %5d runs, %5d killed (%5d after a change), %3d torn, %3d cut inside one write, "
+        "%3d temporaries left (%zu changes, a session takes %.1f ms)\n",
+        all[i].name.c_str(), t.runs, t.kills, t.changed, t.faults, t.cuts, t.leftovers, t.states.size() - 1, t.refMs);
     runs += t.runs;
     kills += t.kills;
     faults += t.faults;
