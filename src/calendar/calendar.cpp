@@ -81,8 +81,6 @@ void RedrawCalendar() {
   DrawMonthGrid(GridPass::kSelection);
 }
 
-bool NamedKey(std::uint8_t scan) { return EventState.key == 0 && EventState.extKey == scan; }
-
 bool LeftClickInside(int x1, int y1, int x2, int y2) { return ui::LeftClickIn(x1 + 1, y1 + 1, x2 - 1, y2 - 1); }
 
 void RunCalendar() {
@@ -109,8 +107,8 @@ void RunCalendar() {
     }
     MoveByEvent();
     if (Pressed('h', kHelp)) CalendarHelp();
-    if (NamedKey(ui::kScanAltA)) AddDayPlanner();
-    if (NamedKey(ui::kScanAltD)) DeleteDayPlanner();
+    if (ui::ScanIs(ui::kScanAltA)) AddDayPlanner();
+    if (ui::ScanIs(ui::kScanAltD)) DeleteDayPlanner();
     if (EventState.key == kSpace) ViewDayPlanner();
     if (EventState.key == kEsc || LeftClickInside(0, -1, 50, 15)) {
       ui::ClearEvent();

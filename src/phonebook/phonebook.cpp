@@ -75,11 +75,11 @@ bool OtherCommands() {
     reminders::RunReminders();
     Redraw();
   }
-  if (ScanIs(kScanF3)) {
+  if (ui::ScanIs(kScanF3)) {
     planner::OpenTodaysPlanner();  // today's page, as the main screen's Daily opens it
     Redraw();
   }
-  if (ScanIs(ui::kScanF1)) {
+  if (ui::ScanIs(ui::kScanF1)) {
     ui::RunCalculator();
     Redraw();
   }
@@ -93,13 +93,13 @@ bool OtherCommands() {
 // The card commands for one event; true when the next event is to be waited
 // for at once, without the other tests and the status line.
 bool CardCommands() {
-  if (ScanIs(ui::kScanF10)) {
+  if (ui::ScanIs(ui::kScanF10)) {
     Redraw();
     return true;
   }
-  if (ScanIs(ui::kScanPgDn) || AnyClick(570, 602, 54, 74)) NextRecord();
+  if (ui::ScanIs(ui::kScanPgDn) || AnyClick(570, 602, 54, 74)) NextRecord();
   if (AnyClick(43, 63, 54, 74)) NextRecord();
-  if (ScanIs(ui::kScanPgUp) || AnyClick(570, 602, 278, 298)) PreviousRecord();
+  if (ui::ScanIs(ui::kScanPgUp) || AnyClick(570, 602, 278, 298)) PreviousRecord();
   if (AnyClick(43, 63, 278, 298)) PreviousRecord();
   if (EventState.key == 13 && OnPhoneField()) {
     ui::ClearEvent();
@@ -123,20 +123,20 @@ bool CardCommands() {
     MovePhoneRecord();
     return true;
   }
-  if (ScanIs(ui::kScanHome)) {
+  if (ui::ScanIs(ui::kScanHome)) {
     phoneIndex = 0;
     ShowPhoneRecord();
   }
-  if (ScanIs(ui::kScanEnd)) {
+  if (ui::ScanIs(ui::kScanEnd)) {
     phoneIndex = phoneCount > 0 ? phoneCount - 1 : 0;  // an empty file stays on record 1
     ShowPhoneRecord();
   }
-  if (ScanIs(ui::kScanDown) && fieldRow < kCardFields) {
+  if (ui::ScanIs(ui::kScanDown) && fieldRow < kCardFields) {
     ui::BarDown();
     ++fieldRow;
     return true;
   }
-  if (ScanIs(ui::kScanUp) && fieldRow > 1) {
+  if (ui::ScanIs(ui::kScanUp) && fieldRow > 1) {
     ui::BarUp();
     --fieldRow;
     return true;

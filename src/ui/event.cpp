@@ -116,6 +116,8 @@ bool KeyIs(char lower) {
          EventState.key == static_cast<std::uint8_t>(lower - 'a' + 'A');
 }
 
+bool ScanIs(std::uint8_t scan) { return EventState.key == 0 && EventState.extKey == scan; }
+
 void ClearEvent() {
   EventState.key = 0;
   EventState.extKey = 0;

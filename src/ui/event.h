@@ -41,6 +41,8 @@ std::string TwoDigits(int n);
 bool LeftClickIn(int x1, int y1, int x2, int y2);
 // The key is the lower-case letter or its capital.
 bool KeyIs(char lower);
+// The key is the named key of that scan code, one without a character code.
+bool ScanIs(std::uint8_t scan);
 // Forgets the event read last: no key, no scan code, no button.
 void ClearEvent();
 
