@@ -14,7 +14,4 @@ bool NamedKey(std::uint8_t scan);
 // A left click inside the open box (its bounds are outside).
 bool LeftClickInside(int x1, int y1, int x2, int y2);
 
-// Waits 100 ms, then asks in the red question box; true on y or Y.
-bool AskInBox(const char* question);
-
 }  // namespace calendar

@@ -10,7 +10,6 @@
 #include "calendar/links.h"
 #include "notes/noterec.h"
 #include "platform/clock.h"
-#include "platform/input.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
@@ -85,15 +84,6 @@ void RedrawCalendar() {
 bool NamedKey(std::uint8_t scan) { return EventState.key == 0 && EventState.extKey == scan; }
 
 bool LeftClickInside(int x1, int y1, int x2, int y2) { return ui::LeftClickIn(x1 + 1, y1 + 1, x2 - 1, y2 - 1); }
-
-bool AskInBox(const char* question) {
-  plat::Delay(100);
-  ui::FillBox(78, 106, 552, 142, 0, 0, 1);
-  ui::FillBox(80, 108, 550, 140, 7, 4, 1);
-  ui::OutTextXY(180, 120, question);
-  ui::WaitEvent();
-  return ui::KeyIs('y');
-}
 
 void RunCalendar() {
   DrawCalendarScreen();

@@ -17,6 +17,7 @@
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/graph.h"
+#include "ui/question.h"
 #include "ui/widgets.h"
 
 namespace calendar {
@@ -188,7 +189,7 @@ void DeleteDayNote() {
 }
 
 void AskDeleteDayNote() {
-  if (AskInBox("DO YOU WANT TO DELETE THIS NOTE [Y/N] ?")) DeleteDayNote();
+  if (ui::AskInQuestionBox(180, "DO YOU WANT TO DELETE THIS NOTE [Y/N] ?")) DeleteDayNote();
   DrawCalendarScreen();
   DrawMonthFrame();
   RefreshCalendar();

@@ -6,7 +6,6 @@
 #include "phonebook/phonecmds.h"
 #include "phonebook/phonerec.h"
 #include "phonebook/phoneview.h"
-#include "platform/input.h"
 #include "platform/files.h"
 #include "ui/draw.h"
 #include "ui/event.h"
@@ -118,12 +117,7 @@ void MovePhoneRecord() {
 }
 
 void DeletePhoneRecord() {
-  plat::Delay(100);
-  ui::ClearEvent();
-  ui::DrawQuestionBox();
-  ui::OutTextXY(96, 120, "  DO YOU REALLY WANT TO DELETE THIS RECORD. [Y/N] ? ");
-  ui::WaitEvent();
-  if (ui::KeyIs('y')) {
+  if (ui::AskDeleteRecord()) {
     OpenPhoneFile(kPhoneFile);
     ClearRecord(phoneRecord);
     WritePhoneRecord(phoneIndex);

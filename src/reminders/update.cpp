@@ -5,7 +5,6 @@
 #include "notes/notebody.h"
 #include "notes/noterec.h"
 #include "platform/files.h"
-#include "platform/input.h"
 #include "reminders/applet.h"
 #include "reminders/heading.h"
 #include "reminders/reminders.h"
@@ -62,11 +61,7 @@ void UpdateReminder(std::uint32_t slot) {
 }
 
 void DeleteReminder() {
-  plat::Delay(100);
-  ui::DrawQuestionBox();
-  ui::OutTextXY(96, 120, "  DO YOU REALLY WANT TO DELETE THIS RECORD. [Y/N] ? ");
-  ui::WaitEvent();
-  if (ui::KeyIs('y')) {
+  if (ui::AskDeleteRecord()) {
     if (currentSlot >= notes::noteCount) notes::noteRecord = notes::NoteRecord{};
     // A deleted reminder keeps a heading of 30 spaces, not an empty one.
     notes::SetHeading(notes::noteRecord, std::string(30, ' '));

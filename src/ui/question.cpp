@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/input.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/graph.h"
@@ -37,5 +38,15 @@ void AskOverwrite(std::int64_t target) {
   OutTextXY(405, 118, "CONTINUE [Y/N] ?");
   WaitEvent();
 }
+
+bool AskInQuestionBox(int x, std::string_view question) {
+  plat::Delay(100);
+  DrawQuestionBox();
+  OutTextXY(x, 120, question);
+  WaitEvent();
+  return KeyIs('y');
+}
+
+bool AskDeleteRecord() { return AskInQuestionBox(96, "  DO YOU REALLY WANT TO DELETE THIS RECORD. [Y/N] ? "); }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
-// The red question box of the record commands and Move's two questions in it.
+// The red question box of the record commands and the questions asked in it.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace ui {
 
@@ -13,5 +14,10 @@ void AskMoveTarget(std::uint64_t from, int maxLen);
 // "THIS WILL OVERWRITE RECORD NUMBER target CONTINUE [Y/N] ?" in the box, then
 // the wait for an event.
 void AskOverwrite(std::int64_t target);
+// After 100 ms, the question at x in the box, then the wait for an event;
+// true on y or Y.
+bool AskInQuestionBox(int x, std::string_view question);
+// "  DO YOU REALLY WANT TO DELETE THIS RECORD. [Y/N] ? " the same way.
+bool AskDeleteRecord();
 
 }  // namespace ui
