@@ -43,7 +43,7 @@ constexpr Button kHelp{10, 60, 10, 50, "Help"}, kAdd{80, 120, 80, 120, "Add"},
 constexpr const Button* kButtons[] = {&kHelp, &kAdd, &kUpdate, &kDelete, &kCut, &kPaste, &kYear};
 
 bool Pressed(char lower, const Button& b) {
-  return ui::KeyIs(lower) || LeftClickInside(b.clickX1, 15, b.clickX2, 35);
+  return ui::KeyIs(lower) || ui::LeftClickInside(b.clickX1, 15, b.clickX2, 35);
 }
 
 void CountNotes() {
@@ -81,8 +81,6 @@ void RedrawCalendar() {
   DrawMonthGrid(GridPass::kSelection);
 }
 
-bool LeftClickInside(int x1, int y1, int x2, int y2) { return ui::LeftClickIn(x1 + 1, y1 + 1, x2 - 1, y2 - 1); }
-
 void RunCalendar() {
   DrawCalendarScreen();
   // The offset, not the date: a midnight that passes while the calendar is
@@ -110,7 +108,7 @@ void RunCalendar() {
     if (ui::ScanIs(ui::kScanAltA)) AddDayPlanner();
     if (ui::ScanIs(ui::kScanAltD)) DeleteDayPlanner();
     if (EventState.key == kSpace) ViewDayPlanner();
-    if (EventState.key == kEsc || LeftClickInside(0, -1, 50, 15)) {
+    if (EventState.key == kEsc || ui::LeftClickInside(0, -1, 50, 15)) {
       ui::ClearEvent();
       plat::RestoreDateOffset(entryOffset);
       return;

@@ -119,10 +119,10 @@ void ViewDayNote() {
   std::uint32_t record = 0;
   if (FirstKeyed(NoteKeys, key, notes::noteCount, record)) ShowDayNote(record);
   ui::WaitEvent();
-  if (ui::KeyIs('u') || LeftClickInside(480, 68, 550, 83)) UpdateDayNote();
+  if (ui::KeyIs('u') || ui::LeftClickInside(480, 68, 550, 83)) UpdateDayNote();
   // The key and the region work even when the Print button is not drawn;
   // nothing of the note goes to the printer.
-  if (ui::KeyIs('p') || LeftClickInside(80, 68, 140, 83)) {
+  if (ui::KeyIs('p') || ui::LeftClickInside(80, 68, 140, 83)) {
     ui::printerError = 0;
     ui::CheckPrinter(1);
   }

@@ -111,6 +111,14 @@ bool LeftClickIn(int x1, int y1, int x2, int y2) {
          EventState.mouseY >= y1 && EventState.mouseY <= y2;
 }
 
+bool AnyClickIn(int x1, int y1, int x2, int y2) {
+  return EventState.mouseButtons != 0 && EventState.mouseX >= x1 && EventState.mouseX <= x2 &&
+         EventState.mouseY >= y1 && EventState.mouseY <= y2;
+}
+
+bool LeftClickInside(int x1, int y1, int x2, int y2) { return LeftClickIn(x1 + 1, y1 + 1, x2 - 1, y2 - 1); }
+bool AnyClickInside(int x1, int y1, int x2, int y2) { return AnyClickIn(x1 + 1, y1 + 1, x2 - 1, y2 - 1); }
+
 bool KeyIs(char lower) {
   return EventState.key == static_cast<std::uint8_t>(lower) ||
          EventState.key == static_cast<std::uint8_t>(lower - 'a' + 'A');
