@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # The crash loop: the real program killed with SIGKILL before each change it
 # makes to a file, then at random moments of its sessions for a bounded time,
-# in two workers at once; every data file must stay whole.
+# in two workers at once (DK_CRASH_WORKERS); every data file must stay whole.
 # Usage: .ci/crash-loop.sh BUILD_DIR [SECONDS]     (needs strace)
 set -euo pipefail
 build=$(cd "${1:?usage: crash-loop.sh BUILD_DIR [SECONDS]}" && pwd)
 seconds=${2:-${DK_CRASH_SECONDS:-60}}
+workers=${DK_CRASH_WORKERS:-2}
 tests="$build/dk_tests"
 log=$(mktemp -d)
 trap 'rm -rf "$log"' EXIT
 
 "$tests" --gtest_filter='Sessions/CrashSweep.*' --gtest_brief=1 | tee "$log/sweep.txt" | grep -E 'kills|FAILED|Failure' || true
 grep -q FAILED "$log/sweep.txt" && { cat "$log/sweep.txt"; exit 1; }
+grep -q 'one before each change' "$log/sweep.txt" || { cat "$log/sweep.txt"; echo "crash-loop: the sweep did not run" >&2; exit 1; }
 
 pids=()
-for worker in 1 2; do
+for worker in $(seq "$workers"); do
   DK_CRASH_SECONDS=$seconds DK_CRASH_SEED=$((RANDOM * 32768 + RANDOM + worker)) \
     "$tests" --gtest_filter='CrashLoop.*' --gtest_brief=1 >"$log/loop$worker.txt" 2>&1 &
   pids+=($!)
@@ -25,4 +27,7 @@ for i in "${!pids[@]}"; do
   grep -E '^crash loop:|Failure|torn|killed after' "$log/loop$((i + 1)).txt" || true
 done
 [[ $status == 0 ]] || { cat "$log"/loop*.txt; exit 1; }
+for worker in $(seq "$workers"); do
+  grep -q '^crash loop: [0-9]* runs' "$log/loop$worker.txt" || { cat "$log/loop$worker.txt"; echo "crash-loop: worker $worker did not run" >&2; exit 1; }
+done
 echo "crash-loop: ok"

@@ -1,9 +1,11 @@
 // The real program killed with SIGKILL at random moments of its sessions, as
-// long as DK_CRASH_SECONDS says (a few seconds by default; the CI's crash
-// loop runs it longer): every data file stays a whole number of records, each
-// record its old or its new bytes, and the next start works on what is left.
+// long as DK_CRASH_SECONDS says (.ci/crash-loop.sh sets it; the sweep of
+// crash_sweep_test.cpp covers the moments between changes in every run):
+// each kill leaves the data as it stands between two changes, and the next
+// start works on what is left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -24,12 +26,34 @@ double EnvNumber(const char* name, double fallback) {
 }
 
 struct Tally {
-  int runs = 0, kills = 0, faults = 0, leftovers = 0;
+  int runs = 0, kills = 0, faults = 0, cuts = 0, leftovers = 0;
+  int changed = 0;  // kills that left some change made
+  // The delays (us) of the kills that left some change made: every other
+  // kill falls near them, where the program writes.
+  long firstChange = -1, lastChange = -1;
   double refMs = 0;
+  // The data as it stands between two changes of the program, in order:
+  // before the first, ..., after the last.
+  std::vector<Files> states;
 };
 
+// Where in the run the data stands: the index of the state it equals, or -1.
+int StateOf(const Tally& t, const Files& kept) {
+  for (std::size_t i = 0; i < t.states.size(); ++i)
+    if (t.states[i] == kept) return static_cast<int>(i);
+  return -1;
+}
+
+bool CutBetweenStates(const Tally& t, const Files& kept) {
+  for (std::size_t i = 0; i + 1 < t.states.size(); ++i)
+    if (CutInOneWrite(t.states[i], t.states[i + 1], kept)) return true;
+  return false;
+}
+
 TEST(CrashLoop, KillsAtRandomMomentsLeaveEveryRecordOldOrNew) {
-  const double seconds = EnvNumber("DK_CRASH_SECONDS", 3);
+  if (!CanTrace()) GTEST_SKIP() << "strace cannot trace child processes here";
+  const double seconds = EnvNumber("DK_CRASH_SECONDS", 0);
+  if (seconds <= 0) GTEST_SKIP() << "runs when DK_CRASH_SECONDS is set (.ci/crash-loop.sh)";
   const auto seed = static_cast<unsigned>(EnvNumber("DK_CRASH_SEED", static_cast<double>(std::time(nullptr))));
   std::mt19937 random(seed);
   const std::vector<Scenario>& all = Scenarios();
@@ -40,14 +64,10 @@ TEST(CrashLoop, KillsAtRandomMomentsLeaveEveryRecordOldOrNew) {
   // How long each session takes when nothing stops it: the kills fall
   // anywhere from the start to a little past that.
   for (std::size_t i = 0; i < all.size(); ++i) {
-    After(all[i]);
+    for (const Stop& stop : Stops(all[i])) tally[i].states.push_back(Kept(stop.left));
+    tally[i].states.push_back(Kept(After(all[i])));
     Restore(dir, all[i].before);
-    Launch run;
-    run.program = all[i].program;
-    run.dir = dir;
-    run.script = all[i].script;
-    run.input = all[i].input;
-    tally[i].refMs = Start(run).ms;
+    tally[i].refMs = Start(LaunchIn(all[i], dir)).ms;
   }
 
   const auto end = std::time(nullptr) + static_cast<std::time_t>(seconds);
@@ -57,12 +77,11 @@ TEST(CrashLoop, KillsAtRandomMomentsLeaveEveryRecordOldOrNew) {
     const Scenario& s = all[i];
     Tally& t = tally[i];
     Restore(dir, s.before);
-    Launch run;
-    run.program = s.program;
-    run.dir = dir;
-    run.script = s.script;
-    run.input = s.input;
-    run.killAfterUs = std::uniform_int_distribution<long>(0, static_cast<long>(t.refMs * 1200))(random);
+    Launch run = LaunchIn(s, dir);
+    const long whole = static_cast<long>(t.refMs * 1200), near = whole / 10;
+    run.killAfterUs = n % 2 == 1 && t.firstChange >= 0
+                          ? std::uniform_int_distribution<long>(std::max(0L, t.firstChange - near), t.lastChange + near)(random)
+                          : std::uniform_int_distribution<long>(0, whole)(random);
     const Outcome o = Start(run);
     ++t.runs;
     if (o.killed) ++t.kills;
@@ -70,17 +89,30 @@ TEST(CrashLoop, KillsAtRandomMomentsLeaveEveryRecordOldOrNew) {
     if (!o.killed) {
       EXPECT_EQ(o.code, 0) << s.name << ": " << o.err;
     }
-    int left = 0;
-    const Files kept = Snapshot(dir);
-    const std::vector<std::string> faults = Faults(s.before, After(s), kept, &left);
-    t.leftovers += left;
-    if (!faults.empty()) {
-      ++t.faults;
-      if (reports.size() < 10) reports.push_back(s.name + " killed after " + std::to_string(run.killAfterUs) + " us: " + faults[0]);
-      continue;
+    const Files left = Comparable(s, Snapshot(dir)), kept = Kept(left);
+    t.leftovers += static_cast<int>(left.size() - kept.size());
+    const int state = StateOf(t, kept);
+    if (o.killed && state != 0) {
+      ++t.changed;
+      if (t.firstChange < 0 || run.killAfterUs < t.firstChange) t.firstChange = run.killAfterUs;
+      t.lastChange = std::max(t.lastChange, run.killAfterUs);
+    }
+    if (state < 0) {
+      // Not as the data stands between two changes: a kill inside one
+      // write cut it short, or a fault.
+      if (CutBetweenStates(t, kept)) {
+        ++t.cuts;
+      } else {
+        ++t.faults;
+        const std::vector<std::string> faults = Faults(s.before, After(s), kept);
+        if (reports.size() < 10)
+          reports.push_back(s.name + " killed after " + std::to_string(run.killAfterUs) + " us: " +
+                            (faults.empty() ? Differences(kept, After(s)) : faults[0]));
+        continue;
+      }
     }
     // The next start works on what the kill left.
-    if (kept == s.before) continue;  // as a first start
+    if (kept == Kept(s.before)) continue;  // as a first start
     const long at = run.killAfterUs;
     run.killAfterUs = -1;
     const Outcome again = Start(run);
@@ -90,8 +122,10 @@ TEST(CrashLoop, KillsAtRandomMomentsLeaveEveryRecordOldOrNew) {
   int runs = 0, kills = 0, faults = 0;
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Tally& t = tally[i];
-    std::printf("crash loop: %-12s %5d runs, %5d killed, %3d torn, %3d temporaries left (a session takes %.1f ms)\n",
-                all[i].name.c_str(), t.runs, t.kills, t.faults, t.leftovers, t.refMs);
+    std::printf(
+        "crash loop: %-12s %5d runs, %5d killed (%5d after a change), %3d torn, %3d cut inside one write, "
+        "%3d temporaries left (%zu changes, a session takes %.1f ms)\n",
+        all[i].name.c_str(), t.runs, t.kills, t.changed, t.faults, t.cuts, t.leftovers, t.states.size() - 1, t.refMs);
     runs += t.runs;
     kills += t.kills;
     faults += t.faults;

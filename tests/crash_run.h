@@ -1,18 +1,14 @@
 // The real programs as child processes for the crash and hostile-file tests:
 // started in a data directory with a key script, left to end or killed with
-// SIGKILL at a chosen moment, and the data files compared with those before.
+// SIGKILL at a chosen moment, or with one system call failing (strace).
 #pragma once
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
-namespace dktest::crash {
+#include "crash_files.h"
 
-// The regular files of a directory (not its subdirectories): name -> bytes.
-using Files = std::map<std::string, std::string>;
-Files Snapshot(const std::string& dir);
-// Empties `dir` (made when missing) and writes `files` into it.
-void Restore(const std::string& dir, const Files& files);
+namespace dktest::crash {
 
 struct Launch {
   std::string program = "dkward";  // a program of the build directory, or a path
@@ -27,6 +23,11 @@ struct Launch {
   std::string killCall;
   int killOccurrence = 0;
   std::string traceTo;  // under strace: its record of the changing calls
+  // Under strace: the program's `failOccurrence`-th call (from 1) of the
+  // system call `failCall` fails with the error `failError` (as "ENOSPC").
+  std::string failCall;
+  int failOccurrence = 0;
+  std::string failError;
   int timeoutMs = 20000;           // SIGKILL after this long in any case
 };
 
@@ -47,18 +48,7 @@ std::vector<std::string> Changes(const Launch& run);
 // how many of its kind came before it, plus one.
 std::vector<std::pair<std::string, int>> KillPoints(const std::vector<std::string>& changes);
 
-// The names whose contents differ between two directories, with their sizes;
-// "" when they are the same.
-std::string Differences(const Files& got, const Files& want);
-
 // True when strace can stop a child here (it is installed and may trace).
 bool CanTrace();
-
-// The faults of a data directory left by a killed run, for a run that turns
-// `before` into `after`: each data file is a whole number of records, and each
-// record holds its bytes of before or of after; files that are no record
-// file hold one of their two contents whole. Files named with a leading dot
-// (the program's temporaries) are counted in `leftovers`, not faults.
-std::vector<std::string> Faults(const Files& before, const Files& after, const Files& killed, int* leftovers = nullptr);
 
 }  // namespace dktest::crash

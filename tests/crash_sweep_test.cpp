@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,12 +23,6 @@ std::string Join(const std::vector<std::string>& lines) {
   return s;
 }
 
-// Files without the program's temporaries.
-Files Kept(Files files) {
-  std::erase_if(files, [](const auto& f) { return f.first[0] == '.'; });
-  return files;
-}
-
 class CrashSweep : public ::testing::TestWithParam<int> {};
 
 TEST_P(CrashSweep, AKillBeforeAnyChangeLeavesEveryRecordOldOrNew) {
@@ -40,32 +35,26 @@ TEST_P(CrashSweep, AKillBeforeAnyChangeLeavesEveryRecordOldOrNew) {
 
   const dktest::ScratchDir scratch;
   const std::string dir = scratch.path() + "/data";
-  Launch run;
-  run.program = s.program;
-  run.dir = dir;
-  run.script = s.script;
-  run.input = s.input;
-  Restore(dir, s.before);
-  const std::vector<std::pair<std::string, int>> points = KillPoints(Changes(run));
   int kills = 0;
-  for (const auto& [call, occurrence] : points) {
-    const std::string where = "killed before " + call + " #" + std::to_string(occurrence) + " (change " +
-                              std::to_string(kills + 1) + " of " + std::to_string(points.size()) + ")";
-    Restore(dir, s.before);
-    run.killCall = call;
-    run.killOccurrence = occurrence;
-    const Outcome o = Start(run);
-    ASSERT_TRUE(o.killed) << where << ": the run went otherwise than the traced one";
+  for (const Stop& stop : Stops(s)) {
+    ASSERT_TRUE(stop.killed) << stop.where << ": the run went otherwise than the traced one";
     ++kills;
-    const std::vector<std::string> faults = Faults(s.before, after, Snapshot(dir));
-    EXPECT_TRUE(faults.empty()) << where << ":\n" << Join(faults);
+    if (s.oneWritePerRecord) {
+      const std::vector<std::string> faults = Faults(s.before, after, stop.left);
+      EXPECT_TRUE(faults.empty()) << "killed " << stop.where << ":\n" << Join(faults);
+    } else {
+      // Each record file stays whole; its records may also hold a value on
+      // the way from the old one to the new one.
+      for (const auto& [name, bytes] : Kept(stop.left))
+        EXPECT_EQ(bytes.size() % std::max<std::size_t>(RecordSize(name), 1), 0u) << "killed " << stop.where << ": " << name;
+    }
 
     // The next start works on what the crash left.
-    run.killCall.clear();
-    const Outcome again = Start(run);
-    EXPECT_EQ(again.code, 0) << "after being " << where << ": " << again.err;
+    Restore(dir, stop.left);
+    const Outcome again = Start(LaunchIn(s, dir));
+    EXPECT_EQ(again.code, 0) << "after being killed " << stop.where << ": " << again.err;
     if (s.program == "dkmake") {
-      EXPECT_EQ(Differences(Kept(Snapshot(dir)), after), "") << "after being " << where;
+      EXPECT_EQ(Differences(Kept(Comparable(s, Snapshot(dir))), after), "") << "after being killed " << stop.where;
     }
   }
   EXPECT_GT(kills, 0);

@@ -4,6 +4,7 @@
 
 #include "exchange/today_run.h"
 #include "exchange_fixtures.h"
+#include "envguard.h"
 #include "harness.h"
 #include "platform/headless.h"
 #include "state/settings.h"
@@ -92,6 +93,13 @@ TEST_F(TodayTest, AnotherDayTheNotePadAndTheHourOfTheConfiguration) {
             "\n"
             "Note pad\n"
             "  Buy milk\n");
+}
+
+TEST_F(TodayTest, TheDayAProgramStartedFromTheCalendarIsGiven) {
+  dktest::EnvGuard env;
+  env.Set("DKWARD_DATE", "2026-03-06");
+  EXPECT_EQ(Today({}).out.substr(0, 24), "Appointment\n  yesterday\n");
+  EXPECT_EQ(Today({"--date", "2026-03-08"}).out, "");  // --date wins
 }
 
 TEST_F(TodayTest, AnEmptyDayPrintsNothing) {

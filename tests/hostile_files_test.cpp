@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -29,31 +30,32 @@ const Scenario& Session(const std::string& name) {
   return Scenarios()[0];
 }
 
-// The sessions of the program itself (not the data-file creator).
+// The sessions that work on the data files there are (all but the
+// creator's and the backup's, which have tests of their own here).
 std::vector<const Scenario*> ProgramSessions() {
   std::vector<const Scenario*> all;
   for (const Scenario& s : Scenarios())
-    if (s.program == "dkward") all.push_back(&s);
+    if (s.program != "dkmake" && s.name != "backup") all.push_back(&s);
   return all;
 }
 
-// An ending the program may choose: its own end, or the run-time error report.
+// An ending the program may choose: its own end, or the run-time error
+// report (the password and exchange tools: prompts and their own messages).
 testing::AssertionResult EndedCleanly(const Outcome& o) {
   if (o.timedOut) return testing::AssertionFailure() << "hung";
   if (o.code < 0) return testing::AssertionFailure() << "ended by a signal";
-  static const std::regex report("(Runtime error [0-9]+ at [A-Za-z.]+\\.\n)*");
-  if (!std::regex_match(o.err, report)) return testing::AssertionFailure() << "said: " << o.err;
+  static const std::regex said(
+      "(New password: Repeat it: )?(Runtime error [0-9]+ at [A-Za-z.]+\\.\n|(dkpasswd|dkical): [^\n]+\n)*");
+  if (!std::regex_match(o.err, said)) return testing::AssertionFailure() << "said: " << o.err;
   return testing::AssertionSuccess();
 }
 
 class Hostile : public ::testing::Test {
  protected:
   Outcome Play(const Scenario& s, const std::string& where, bool asNobody = false) {
-    Launch run;
-    run.program = asNobody ? bin + "/" + s.program : s.program;
+    Launch run = LaunchIn(s, where);
+    if (asNobody) run.program = bin + "/" + s.program;
     run.asNobody = asNobody;
-    run.dir = where;
-    run.script = s.script;
     run.timeoutMs = 10000;
     return Start(run);
   }
@@ -82,6 +84,25 @@ TEST_F(Hostile, LinksPlantedInPlaceOfDataFilesAreNeverWrittenThrough) {
   EXPECT_TRUE(fs::is_empty(outside));
 }
 
+TEST_F(Hostile, TheBackupReplacesLinksOnTheFloppyAndWritesNothingThroughThem) {
+  const Scenario& s = Session("backup");
+  Files before = s.before;
+  std::erase_if(before, [](const auto& f) { return f.first.rfind("A/", 0) == 0; });
+  Restore(data, before);
+  fs::create_directory(data + "/A");
+  for (const char* name : {"Hnote.dat", "HDAILY.dat", "DKWARD.cfg"})
+    fs::create_symlink(outside + "/" + name, data + "/A/" + name);  // dangling
+  dktest::crash::Restore(outside + "/kept", {{"Hnote.dat", "kept"}});
+  fs::create_symlink(outside + "/kept/Hnote.dat", data + "/A/HREMIND.DAT");
+  EXPECT_TRUE(EndedCleanly(Play(s, data)));
+  EXPECT_EQ(Differences(Snapshot(outside), {{"kept/Hnote.dat", "kept"}}), "");
+  for (const char* name : {"Hnote.dat", "HDAILY.dat", "DKWARD.cfg", "HREMIND.DAT"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data + "/A/" + name)));
+    EXPECT_EQ(Snapshot(data).at(std::string("A/") + name), before.at(name));
+  }
+}
+
 TEST_F(Hostile, LinksTheUserMadeAreFollowed) {
   for (const Scenario* s : ProgramSessions()) {
     SCOPED_TRACE(s->name);
@@ -89,7 +110,7 @@ TEST_F(Hostile, LinksTheUserMadeAreFollowed) {
     Restore(outside, s->before);
     for (const auto& [name, bytes] : s->before) fs::create_symlink(outside + "/" + name, data + "/" + name);
     EXPECT_TRUE(EndedCleanly(Play(*s, data)));
-    EXPECT_EQ(Differences(Snapshot(outside), After(*s)), "");
+    EXPECT_EQ(Differences(Comparable(*s, Snapshot(outside)), After(*s)), "");
     EXPECT_TRUE(Snapshot(data).empty());  // only the links
   }
 }
@@ -105,14 +126,15 @@ TEST_F(Hostile, EntriesThatAreNoRegularFileNeitherHangNorChange) {
                {"note update", "DKWARD.cfg", ""},
                {"note update", "HELP.DAT", ""},
                {"note update", "HAPPOINT.dat", ""},
+               {"day notes", "HAPPOINT.dat", "Runtime error 103 at WriteNote.\n"},
                {"planner row", "HDAILY.dat", ""},  // no planner for today
                {"reminder", "HREMIND.DAT", "Runtime error 103 at WriteNote.\n"},
                {"phone cards", "HBPHONE.dat", "Runtime error 103 at AppendPhoneRecord.\n"}};
-  enum Kind { kDirectory, kFifo, kDevice };
+  enum Kind { kDirectory, kFifo, kDevice, kLoop };
+  const char* const kKinds[] = {"a directory", "a FIFO", "a link to /dev/zero", "a link to itself"};
   for (const Case& c : cases)
-    for (const Kind kind : {kDirectory, kFifo, kDevice}) {
-      SCOPED_TRACE(std::string(c.session) + ", " + c.name + " as " +
-                   (kind == kDirectory ? "a directory" : kind == kFifo ? "a FIFO" : "a link to /dev/zero"));
+    for (const Kind kind : {kDirectory, kFifo, kDevice, kLoop}) {
+      SCOPED_TRACE(std::string(c.session) + ", " + c.name + " as " + kKinds[kind]);
       const Scenario& s = Session(c.session);
       Files before = s.before;
       before.erase(c.name);
@@ -123,12 +145,13 @@ TEST_F(Hostile, EntriesThatAreNoRegularFileNeitherHangNorChange) {
         ASSERT_EQ(mkfifo(entry.c_str(), 0644), 0);
       }
       if (kind == kDevice) fs::create_symlink("/dev/zero", entry);
+      if (kind == kLoop) fs::create_symlink(c.name, entry);
       const Outcome o = Play(s, data);
       EXPECT_TRUE(EndedCleanly(o));
       EXPECT_EQ(o.err, c.err);
       EXPECT_EQ(kind == kDirectory, fs::is_directory(fs::symlink_status(entry)));
       EXPECT_EQ(kind == kFifo, fs::is_fifo(fs::symlink_status(entry)));
-      EXPECT_EQ(kind == kDevice, fs::is_symlink(fs::symlink_status(entry)));
+      EXPECT_EQ(kind == kDevice || kind == kLoop, fs::is_symlink(fs::symlink_status(entry)));
       // The other files are changed only as the session changes them.
       Files want = After(s);
       want.erase(c.name);
@@ -145,7 +168,7 @@ TEST_F(Hostile, EntriesThatAreNoRegularFileNeitherHangNorChange) {
 // tree may lie in a directory that user cannot enter).
 void CopyPrograms(const std::string& bin) {
   fs::create_directories(bin);
-  for (const char* f : {"dkward", "dkmake", "HELP.DAT"})
+  for (const char* f : {"dkward", "dkmake", "dkpasswd", "dkical", "HELP.DAT"})
     fs::copy_file(std::string(DK_BUILD_DIR) + "/" + f, bin + "/" + f, fs::copy_options::overwrite_existing);
   chmod(bin.c_str(), 0755);
 }
@@ -164,11 +187,18 @@ TEST_F(Hostile, FilesTheUserMayNotReadOrWrite) {
       {"planner row", "HDAILY.dat", 0444, "Runtime error 5 at WriteDaily.\n"},
       {"reminder", "HREMIND.DAT", 0444, "Runtime error 5 at WriteNote.\n"},
       {"phone cards", "HBPHONE.dat", 0444, "Runtime error 5 at WritePhoneRecord.\n"},
+      {"day notes", "HAPPOINT.dat", 0444, "Runtime error 5 at WriteNote.\n"},
+      {"ical import", "HAPPOINT.dat", 0444, "Runtime error 5 at WriteNote.\n"},
       {"note update", "DKWARD.cfg", 0000, ""},
       {"note update", "HELP.DAT", 0000, ""},
+      {"password", "DKWARD.cfg", 0444,
+       "New password: Repeat it: dkpasswd: DKWARD.cfg cannot be written (DOS error 5); nothing changed\n"},
+      {"password", "DKWARD.cfg", 0000, "dkpasswd: DKWARD.cfg cannot be read\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.session) + ", " + c.name + " mode " + std::to_string(c.mode));
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(c.mode));
+    SCOPED_TRACE(std::string(c.session) + ", " + c.name + " mode " + mode);
     const Scenario& s = Session(c.session);
     Files before = s.before;
     if (!before.count(c.name)) before[c.name] = "$1\r\nNOT FOR THIS USER$";
@@ -178,8 +208,8 @@ TEST_F(Hostile, FilesTheUserMayNotReadOrWrite) {
     const Outcome o = Play(s, data, true);
     EXPECT_TRUE(EndedCleanly(o));
     EXPECT_EQ(o.err, c.err);
-    const Files got = Snapshot(data);
-    EXPECT_EQ(got.at(c.name), before.at(c.name));
+    const Files got = Comparable(s, Snapshot(data));
+    EXPECT_EQ(got.at(c.name), Comparable(s, before).at(c.name));
     if (*c.err == '\0') {
       EXPECT_EQ(got.at(s.changed), After(s).at(s.changed));
     }
@@ -211,8 +241,18 @@ TEST_F(Hostile, EverySpellingOfANameReachesOneFile) {
     want.erase(s->changed);
     want[upper] = After(*s).at(s->changed);
     want[lower] = s->before.at(s->changed);
-    EXPECT_EQ(Differences(Snapshot(data), want), "");
+    EXPECT_EQ(Differences(Comparable(*s, Snapshot(data)), want), "");
   }
+  // The data-file creator takes every file in small letters for its own.
+  Files lower;
+  for (const auto& [name, bytes] : After(Session("creator"))) {
+    std::string small = name;
+    for (char& ch : small) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    lower[small] = bytes;
+  }
+  Restore(data, lower);
+  EXPECT_TRUE(EndedCleanly(Play(Session("creator"), data)));
+  EXPECT_EQ(Differences(Snapshot(data), lower), "");
 }
 
 }  // namespace

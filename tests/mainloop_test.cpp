@@ -107,3 +107,38 @@ TEST_F(MainLoop, NoPlannerForTodayShowsTheMessageUntilTheNextEvent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A click on an applet's region opens it: the applet takes the first Esc,
+// and the loop then sees the probe. One pixel outside, the Esc ends the loop.
+TEST_F(MainLoop, AppletRegionsEndAtTheirEdges) {
+  struct Region {
+    const char* what;
+    int x1, y1, x2, y2;
+  } regions[] = {
+      {"notes", 81, 0, 118, 37},     {"calendar", 126, 0, 195, 37}, {"phone book", 203, 0, 247, 37},
+      {"reminders", 303, 0, 373, 37}, {"planner", 451, 0, 497, 37},  {"help", 2, 0, 59, 12},
+  };
+  for (const Region& r : regions) {
+    const int midX = (r.x1 + r.x2) / 2, midY = (r.y1 + r.y2) / 2;
+    struct Probe {
+      int x, y;
+      bool opens;
+    } probes[] = {{r.x1, midY, true},     {r.x2, midY, true},      {midX, r.y1, true},
+                  {midX, r.y2, true},     {r.x1 - 1, midY, false}, {r.x2 + 1, midY, false},
+                  {midX, r.y2 + 1, false}};
+    for (const Probe& p : probes) {
+      SCOPED_TRACE(testing::Message() << r.what << " " << p.x << "," << p.y);
+      SetUp();
+      dktest::Click(p.x, p.y);
+      Key(27);
+      Ext(ui::kScanF9);
+      Key(27);
+      dktest::ExitCodeOf([] { shell::MainLoop(); });
+      EXPECT_EQ(ProbesSeen(), p.opens ? 1 : 0);
+    }
+  }
+}
+
+}  // namespace

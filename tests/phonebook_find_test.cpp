@@ -105,6 +105,17 @@ TEST_F(PhoneFind, EscEndsTheBrowseAndNoMatchKeepsTheCard) {
   }
 }
 
+TEST_F(PhoneFind, AClickThatReachesTheLastMatchStillCountsAfterFind) {
+  Mixed();
+  dktest::Key('f');
+  dktest::Type("sm");
+  dktest::Key(13);
+  dktest::Key(' ');
+  dktest::Click(610, 5);  // on the ESC corner: the browse shows the last match
+  plat::headless::SetDryLimit(0);
+  EXPECT_EQ(Run(), -1);  // and the same click then leaves the phone book
+}
+
 TEST_F(PhoneFind, FindReadsWholeCardsOnlyToTheEndOfTheFile) {
   dir.Write("HBPHONE.dat", Card({{1, "Sm"}}) + Card({}) + Card({{1, "sm"}}).substr(0, 100));
   phonebook::phoneCount = 1;  // the scan goes by the file, not by the last count

@@ -33,6 +33,10 @@ std::string FieldOf(const std::string& file, std::size_t n, int k) {
 
 void PhoneBookTest::SetUp() {
   AppTest::SetUp();
+  ResetPhoneBookState();
+}
+
+void ResetPhoneBookState() {
   phonebook::phoneRecord = phonebook::PhoneRecord{};
   phonebook::phoneIndex = 0;
   phonebook::phoneCount = 0;

@@ -22,6 +22,9 @@ std::string FieldOf(const std::string& file, std::size_t n, int k);
 
 void DumpScreen(const char* tag);
 
+// The phone book's program state as at the start.
+void ResetPhoneBookState();
+
 class PhoneBookTest : public AppTest {
  protected:
   void SetUp() override;

@@ -8,6 +8,7 @@
 #include "phonebook_fixture.h"
 #include "platform/headless.h"
 #include "platform/settings.h"
+#include "ui/help.h"
 
 namespace {
 
@@ -63,6 +64,15 @@ TEST_F(PhoneKeys, F3WithoutAPlannerForTodaySaysSo) {
   plat::headless::SetDryLimit(0);
   EXPECT_EQ(Run(), plat::headless::kScriptDry);
   EXPECT_TRUE(ShowsText(160, 155, "   NO DAILY PLANNER EXISTS FOR TODAY.", 7));
+}
+
+TEST_F(PhoneKeys, HelpShowsThePhoneBookPageOfTheShippedHelp) {
+  ui::LoadHelp();
+  dktest::Key('h');
+  plat::headless::SetDryLimit(0);
+  EXPECT_EQ(Run(), plat::headless::kScriptDry);
+  EXPECT_TRUE(ShowsText(58, 59, "PHONE BOOK", 7));
+  EXPECT_TRUE(ShowsText(58, 212, " F1  CALCULATOR", 7));
 }
 
 TEST_F(PhoneKeys, EscAndTheEscCornerLeave) {

@@ -14,6 +14,7 @@
 #include "dkmake/dkmake.h"
 #include "envguard.h"
 #include "harness.h"
+#include "secret_answers.h"
 #include "notes/noterec.h"
 #include "platform/exec.h"
 #include "platform/faults.h"
@@ -51,18 +52,11 @@ struct Deadline {
   ~Deadline() { alarm(0); }
 };
 
-std::vector<std::string> answers;
-int Scripted(const char*, std::string& out, std::size_t) {
-  if (answers.empty()) return plat::kSecretNoInput;
-  out = answers.front();
-  answers.erase(answers.begin());
-  return plat::kSecretRead;
-}
 int Passwd(std::vector<std::string> script, std::string* err = nullptr) {
-  answers = std::move(script);
+  dktest::secretAnswers = std::move(script);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const int code = shell::RunPasswdTool(false, Scripted);
+  const int code = shell::RunPasswdTool(false, dktest::ScriptedSecret);
   testing::internal::GetCapturedStdout();
   const std::string e = testing::internal::GetCapturedStderr();
   if (err != nullptr) *err = e;
@@ -239,7 +233,7 @@ TEST_F(Files, EveryWriteLoopStopsAtTheFirstFailure) {
 
   // A new file: the creator's report, and no part of the file.
   plat::faults::FailOperation(2, EIO);
-  EXPECT_EQ(plat::CreateNewFile("NEW.DAT", std::string(5000, 'n')), plat::kErrDiskRead);
+  EXPECT_EQ(plat::CreateNewFile("NEW.DAT", std::string(5000, 'n')), plat::kErrDiskWrite);
   EXPECT_FALSE(dir.Exists("NEW.DAT"));
 
   // A replaced file: the old one unchanged and no temporary left.

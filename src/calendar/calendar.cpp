@@ -10,7 +10,6 @@
 #include "calendar/links.h"
 #include "notes/noterec.h"
 #include "platform/clock.h"
-#include "platform/input.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
@@ -44,7 +43,7 @@ constexpr Button kHelp{10, 60, 10, 50, "Help"}, kAdd{80, 120, 80, 120, "Add"},
 constexpr const Button* kButtons[] = {&kHelp, &kAdd, &kUpdate, &kDelete, &kCut, &kPaste, &kYear};
 
 bool Pressed(char lower, const Button& b) {
-  return ui::KeyIs(lower) || LeftClickInside(b.clickX1, 15, b.clickX2, 35);
+  return ui::KeyIs(lower) || ui::LeftClickInside(b.clickX1, 15, b.clickX2, 35);
 }
 
 void CountNotes() {
@@ -56,7 +55,7 @@ void CountNotes() {
 void CalendarHelp() {
   ui::ShowHelp(kHelpPage);
   ui::WaitEvent();
-  ClearEvent();
+  ui::ClearEvent();
   RedrawCalendar();
 }
 
@@ -80,25 +79,6 @@ void RedrawCalendar() {
   DrawMonthFrame();
   DrawMonthGrid(GridPass::kNumbers);
   DrawMonthGrid(GridPass::kSelection);
-}
-
-void ClearEvent() {
-  EventState.key = 0;
-  EventState.extKey = 0;
-  EventState.mouseButtons = 0;
-}
-
-bool NamedKey(std::uint8_t scan) { return EventState.key == 0 && EventState.extKey == scan; }
-
-bool LeftClickInside(int x1, int y1, int x2, int y2) { return ui::LeftClickIn(x1 + 1, y1 + 1, x2 - 1, y2 - 1); }
-
-bool AskInBox(const char* question) {
-  plat::Delay(100);
-  ui::FillBox(78, 106, 552, 142, 0, 0, 1);
-  ui::FillBox(80, 108, 550, 140, 7, 4, 1);
-  ui::OutTextXY(180, 120, question);
-  ui::WaitEvent();
-  return ui::KeyIs('y');
 }
 
 void RunCalendar() {
@@ -125,11 +105,11 @@ void RunCalendar() {
     }
     MoveByEvent();
     if (Pressed('h', kHelp)) CalendarHelp();
-    if (NamedKey(ui::kScanAltA)) AddDayPlanner();
-    if (NamedKey(ui::kScanAltD)) DeleteDayPlanner();
+    if (ui::ScanIs(ui::kScanAltA)) AddDayPlanner();
+    if (ui::ScanIs(ui::kScanAltD)) DeleteDayPlanner();
     if (EventState.key == kSpace) ViewDayPlanner();
-    if (EventState.key == kEsc || LeftClickInside(0, -1, 50, 15)) {
-      ClearEvent();
+    if (EventState.key == kEsc || ui::LeftClickInside(0, -1, 50, 15)) {
+      ui::ClearEvent();
       plat::RestoreDateOffset(entryOffset);
       return;
     }

@@ -17,6 +17,7 @@
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/graph.h"
+#include "ui/question.h"
 #include "ui/widgets.h"
 
 namespace calendar {
@@ -63,6 +64,7 @@ std::array<Found, N> FindHeadings(const std::array<std::string, N>& headings, Ma
       if (h != headings[i] || (which == Match::kFirst && found[i].any)) continue;
       found[i] = Found{true, r};
     }
+    return true;
   });
   return found;
 }
@@ -117,14 +119,14 @@ void ViewDayNote() {
   std::uint32_t record = 0;
   if (FirstKeyed(NoteKeys, key, notes::noteCount, record)) ShowDayNote(record);
   ui::WaitEvent();
-  if (ui::KeyIs('u') || LeftClickInside(480, 68, 550, 83)) UpdateDayNote();
+  if (ui::KeyIs('u') || ui::LeftClickInside(480, 68, 550, 83)) UpdateDayNote();
   // The key and the region work even when the Print button is not drawn;
   // nothing of the note goes to the printer.
-  if (ui::KeyIs('p') || LeftClickInside(80, 68, 140, 83)) {
+  if (ui::KeyIs('p') || ui::LeftClickInside(80, 68, 140, 83)) {
     ui::printerError = 0;
     ui::CheckPrinter(1);
   }
-  ClearEvent();
+  ui::ClearEvent();
   RedrawCalendar();
 }
 
@@ -154,7 +156,7 @@ void AddDayNote() {
   DrawMonthFrame();
   DrawMonthGrid(GridPass::kSelection);
   RefreshCalendar();
-  ClearEvent();
+  ui::ClearEvent();
 }
 
 void UpdateDayNote() {
@@ -167,7 +169,7 @@ void UpdateDayNote() {
     notes::CloseNoteFile();
   }
   RedrawCalendar();
-  ClearEvent();
+  ui::ClearEvent();
 }
 
 void DeleteDayNote() {
@@ -187,11 +189,11 @@ void DeleteDayNote() {
 }
 
 void AskDeleteDayNote() {
-  if (AskInBox("DO YOU WANT TO DELETE THIS NOTE [Y/N] ?")) DeleteDayNote();
+  if (ui::AskInQuestionBox(180, "DO YOU WANT TO DELETE THIS NOTE [Y/N] ?")) DeleteDayNote();
   DrawCalendarScreen();
   DrawMonthFrame();
   RefreshCalendar();
-  ClearEvent();
+  ui::ClearEvent();
 }
 
 }  // namespace calendar

@@ -36,13 +36,7 @@ constexpr Span kCellRows[6] = {{115, 138}, {139, 163}, {164, 186}, {187, 210}, {
 
 bool Inside(int v, const Span& s) { return v > s.low && v < s.high; }
 
-bool Named(std::uint8_t scan) { return EventState.key == 0 && EventState.extKey == scan; }
-
 // A click of any button inside the open box.
-bool AnyClickIn(int x1, int y1, int x2, int y2) {
-  return EventState.mouseButtons != 0 && EventState.mouseX > x1 && EventState.mouseX < x2 &&
-         EventState.mouseY > y1 && EventState.mouseY < y2;
-}
 
 // The cell number 1-42 under a left click, or 0.
 int CellClicked() {
@@ -139,30 +133,30 @@ bool MoveByEvent() {
     return ui::currentDate;
   }();
   const int y = now.year, m = now.month, d = now.day;
-  if (Named(ui::kScanEnd)) {
+  if (ui::ScanIs(ui::kScanEnd)) {
     Want(y + 1, m, d);
     FullRedraw();
-  } else if (Named(ui::kScanHome)) {
+  } else if (ui::ScanIs(ui::kScanHome)) {
     Want(y - 1, m, d);
     FullRedraw();
-  } else if (Named(ui::kScanPgUp) || AnyClickIn(140, 70, 160, 90)) {
+  } else if (ui::ScanIs(ui::kScanPgUp) || ui::AnyClickInside(140, 70, 160, 90)) {
     if (m == 1) Want(y - 1, 12, d);
     else Want(y, m - 1, d);
     FullRedraw();
-  } else if (Named(ui::kScanPgDn) || AnyClickIn(460, 70, 480, 90)) {
+  } else if (ui::ScanIs(ui::kScanPgDn) || ui::AnyClickInside(460, 70, 480, 90)) {
     if (m == 12) Want(y + 1, 1, d);
     else Want(y, m + 1, d);
     FullRedraw();
-  } else if (Named(ui::kScanRight)) {
+  } else if (ui::ScanIs(ui::kScanRight)) {
     Want(y, m, d + 1);
     DrawMonthGrid(GridPass::kSelection);
-  } else if (Named(ui::kScanLeft)) {
+  } else if (ui::ScanIs(ui::kScanLeft)) {
     Want(y, m, d - 1);
     DrawMonthGrid(GridPass::kSelection);
-  } else if (Named(ui::kScanDown)) {
+  } else if (ui::ScanIs(ui::kScanDown)) {
     Want(y, m, d + 7 <= DaysInMonth(y, m) ? d + 7 : d);
     DrawMonthGrid(GridPass::kSelection);
-  } else if (Named(ui::kScanUp)) {
+  } else if (ui::ScanIs(ui::kScanUp)) {
     if (d <= 7) return true;
     Want(y, m, d - 7);
     DrawMonthGrid(GridPass::kSelection);

@@ -39,6 +39,7 @@ KeyList LoadKeys(const std::string& file, std::uint32_t recordSize, std::uint32_
     std::uint64_t packed = 0;
     if (Pack(heading.substr(0, kKeyLength), packed)) list.entries.emplace_back(packed, r);
     list.size = r + 1;
+    return true;
   });
   std::sort(list.entries.begin(), list.entries.end());
   return list;
@@ -81,7 +82,7 @@ bool AnyKeyed(const KeyList& list, const std::string& key, std::uint32_t count) 
 }
 
 void ScanHeadings(const std::string& file, std::uint32_t recordSize, std::uint32_t count,
-                  const std::function<void(std::uint32_t, std::string_view)>& use) {
+                  const std::function<bool(std::uint32_t, std::string_view)>& use) {
   plat::RecordChannel channel{-1, recordSize, "ScanHeadings"};
   plat::ChannelOpen(channel, file);
   if (channel.fd < 0) {
@@ -90,13 +91,14 @@ void ScanHeadings(const std::string& file, std::uint32_t recordSize, std::uint32
   }
   std::vector<std::uint8_t> fields(static_cast<std::size_t>(kRecordsAtOnce) * kHeadingBytes);
   std::uint32_t from = 0;
-  while (from < count) {
+  bool more = true;
+  while (more && from < count) {
     const std::uint32_t want = std::min(kRecordsAtOnce, count - from);
     const std::uint32_t got = plat::ChannelReadFields(channel, from, want, 0, kHeadingBytes, fields.data());
-    for (std::uint32_t i = 0; i < got; ++i) {
+    for (std::uint32_t i = 0; i < got && more; ++i) {
       const std::uint8_t* field = fields.data() + static_cast<std::size_t>(i) * kHeadingBytes;
       const std::size_t length = field[0] > kHeadingBytes - 1 ? kHeadingBytes - 1 : field[0];
-      use(from + i, std::string_view(reinterpret_cast<const char*>(field + 1), length));
+      more = use(from + i, std::string_view(reinterpret_cast<const char*>(field + 1), length));
     }
     from += got;
     if (got < want) break;

@@ -40,9 +40,10 @@ void LoadPlannerKeys();
 
 // Calls `use` with the number and the heading of each of the records 0 to
 // count - 1 of a file of such records (note and daily records both begin with
-// their heading), read in large blocks; fewer when the file is shorter, none
-// when it cannot be opened.
+// their heading), read in large blocks, until `use` returns false; fewer when
+// the file is shorter or a read fails, none when it cannot be opened. Leaves
+// no ioStatus behind.
 void ScanHeadings(const std::string& file, std::uint32_t recordSize, std::uint32_t count,
-                  const std::function<void(std::uint32_t, std::string_view)>& use);
+                  const std::function<bool(std::uint32_t, std::string_view)>& use);
 
 }  // namespace calendar

@@ -18,6 +18,7 @@
 #include "ui/event.h"
 #include "ui/graph.h"
 #include "ui/progswitch.h"
+#include "ui/question.h"
 #include "ui/widgets.h"
 
 namespace calendar {
@@ -84,7 +85,7 @@ void PasteDayNote() {
     notes::CloseNoteFile();
   }
   RedrawCalendar();
-  ClearEvent();
+  ui::ClearEvent();
 }
 
 void YearView() {
@@ -114,7 +115,7 @@ void AddDayPlanner() {
 }
 
 void DeleteDayPlanner() {
-  if (AskInBox("DO YOU WANT TO DELETE THIS PLANNER [Y/N] ?")) {
+  if (ui::AskInQuestionBox(180, "DO YOU WANT TO DELETE THIS PLANNER [Y/N] ?")) {
     const std::string key = ui::TodayString();
     plat::IoResult();
     planner::OpenDailyFile(kDailyFile);
@@ -131,7 +132,7 @@ void DeleteDayPlanner() {
   DrawCalendarScreen();
   DrawMonthFrame();
   RefreshCalendar();
-  ClearEvent();
+  ui::ClearEvent();
 }
 
 }  // namespace calendar

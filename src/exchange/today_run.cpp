@@ -2,6 +2,7 @@
 #include "exchange/today_run.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <vector>
 
 #include "exchange/cli.h"
@@ -49,14 +50,19 @@ int RunToday(const TodayRequest& request, std::FILE* out, std::FILE* err) {
   int year = 0;
   int month = 0;
   int day = 0;
-  if (request.date.empty()) {
+  // A program started from the calendar is given the calendar's day; the
+  // summary then speaks of that day, as the program's other views do.
+  const char* moved = std::getenv("DKWARD_DATE");
+  if (!request.date.empty()) {
+    if (!ParseIsoDate(request.date, year, month, day)) {
+      std::fprintf(err, "dkward: --date wants a date of the form YYYY-MM-DD, not \"%s\"\n", request.date.c_str());
+      return 2;
+    }
+  } else if (moved == nullptr || !ParseIsoDate(moved, year, month, day)) {
     const plat::DosDate d = plat::GetDate();
     year = d.year;
     month = d.month;
     day = d.day;
-  } else if (!ParseIsoDate(request.date, year, month, day)) {
-    std::fprintf(err, "dkward: --date wants a date of the form YYYY-MM-DD, not \"%s\"\n", request.date.c_str());
-    return 2;
   }
   const DaySummary summary = SummariseDay(year, month, day);
   for (const std::string& problem : summary.problems) std::fprintf(err, "dkward: %s\n", problem.c_str());

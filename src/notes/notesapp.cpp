@@ -6,13 +6,13 @@
 #include "notes/notebody.h"
 #include "notes/noterec.h"
 #include "platform/files.h"
-#include "platform/input.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/frame.h"
 #include "ui/graph.h"
 #include "ui/help.h"
+#include "ui/question.h"
 #include "ui/widgets.h"
 
 namespace notes {
@@ -75,12 +75,7 @@ void PrintNote() {
 }
 
 void DeleteNote() {
-  plat::Delay(100);
-  ui::FillBox(78, 106, 552, 142, 0, 0, 1);
-  ui::FillBox(80, 108, 550, 140, 7, 4, 1);
-  ui::OutTextXY(96, 120, "  DO YOU REALLY WANT TO DELETE THIS RECORD. [Y/N] ? ");
-  ui::WaitEvent();
-  if (KeyIs('y')) {
+  if (ui::AskDeleteRecord()) {
     OpenNoteFile(kNoteFile);
     for (std::uint8_t& cell : noteRecord.body) cell = 0;
     WriteNote(0);

@@ -25,12 +25,8 @@ using ui::EventState;
 
 constexpr std::uint8_t kScanF3 = 0x3D;
 
-// Click regions; every bound is strict, and y1 -1 means no lower bound.
-bool AnyClick(int x1, int x2, int y1, int y2) {
-  return EventState.mouseButtons != 0 && EventState.mouseX > x1 && EventState.mouseX < x2 &&
-         EventState.mouseY > y1 && EventState.mouseY < y2;
-}
-bool LeftClick(int x1, int x2, int y1, int y2) { return EventState.mouseButtons == 1 && AnyClick(x1, x2, y1, y2); }
+// Every click region of this file is an open box: each bound is strict, and
+// y1 -1 means no lower bound.
 
 void Redraw() {
   DrawPhoneScreen();
@@ -58,32 +54,32 @@ void SwitchTo(const char* name, const char* tail) {
 
 // The tests that come after the card commands; false to leave the applet.
 bool OtherCommands() {
-  if (ui::KeyIs('p') || LeftClick(290, 340, 13, 35)) {
+  if (ui::KeyIs('p') || ui::LeftClickInside(290, 13, 340, 35)) {
     EventState.mouseButtons = 0;
     PhonePrintMenu();
   }
-  if (ui::KeyIs('h') || LeftClick(0, 50, -1, 15)) {
+  if (ui::KeyIs('h') || ui::LeftClickInside(0, -1, 50, 15)) {
     ui::ShowHelp(4);
     ui::WaitEvent();
     ui::ClearEvent();
     Redraw();
   }
-  if (ui::KeyIs('s') || LeftClick(540, 556, -1, 35)) SwitchTo("menu.exe", "");
-  if (ui::KeyIs('i') || LeftClick(581, 597, 15, 35)) SwitchTo("ideabin.exe", "info.inf");
-  if (ui::KeyIs('t') || LeftClick(561, 576, -1, 35)) SwitchTo("lists.exe", "todo.lst");
-  if (ui::KeyIs('r') || LeftClick(498, 514, -1, 35)) {
+  if (ui::KeyIs('s') || ui::LeftClickInside(540, -1, 556, 35)) SwitchTo("menu.exe", "");
+  if (ui::KeyIs('i') || ui::LeftClickInside(581, 15, 597, 35)) SwitchTo("ideabin.exe", "info.inf");
+  if (ui::KeyIs('t') || ui::LeftClickInside(561, -1, 576, 35)) SwitchTo("lists.exe", "todo.lst");
+  if (ui::KeyIs('r') || ui::LeftClickInside(498, -1, 514, 35)) {
     reminders::RunReminders();
     Redraw();
   }
-  if (ScanIs(kScanF3)) {
+  if (ui::ScanIs(kScanF3)) {
     planner::OpenTodaysPlanner();  // today's page, as the main screen's Daily opens it
     Redraw();
   }
-  if (ScanIs(ui::kScanF1)) {
+  if (ui::ScanIs(ui::kScanF1)) {
     ui::RunCalculator();
     Redraw();
   }
-  if (EventState.key == 27 || LeftClick(600, 640, -1, 15)) {
+  if (EventState.key == 27 || ui::LeftClickInside(600, -1, 640, 15)) {
     ui::ClearEvent();
     return false;
   }
@@ -93,50 +89,50 @@ bool OtherCommands() {
 // The card commands for one event; true when the next event is to be waited
 // for at once, without the other tests and the status line.
 bool CardCommands() {
-  if (ScanIs(ui::kScanF10)) {
+  if (ui::ScanIs(ui::kScanF10)) {
     Redraw();
     return true;
   }
-  if (ScanIs(ui::kScanPgDn) || AnyClick(570, 602, 54, 74)) NextRecord();
-  if (AnyClick(43, 63, 54, 74)) NextRecord();
-  if (ScanIs(ui::kScanPgUp) || AnyClick(570, 602, 278, 298)) PreviousRecord();
-  if (AnyClick(43, 63, 278, 298)) PreviousRecord();
+  if (ui::ScanIs(ui::kScanPgDn) || ui::AnyClickInside(570, 54, 602, 74)) NextRecord();
+  if (ui::AnyClickInside(43, 54, 63, 74)) NextRecord();
+  if (ui::ScanIs(ui::kScanPgUp) || ui::AnyClickInside(570, 278, 602, 298)) PreviousRecord();
+  if (ui::AnyClickInside(43, 278, 63, 298)) PreviousRecord();
   if (EventState.key == 13 && OnPhoneField()) {
     ui::ClearEvent();
     DialPhoneRecord();
     ui::ClearEvent();
     Redraw();
   }
-  if (ui::KeyIs('l') || LeftClick(220, 270, -1, 35)) ShowPhoneList();
-  if (ui::KeyIs('a') || LeftClick(80, 120, -1, 35)) AddPhoneRecord();
-  if (ui::KeyIs('u') || LeftClick(140, 200, -1, 35)) UpdatePhoneRecord();
-  if (ui::KeyIs('c') || LeftClick(519, 535, -1, 35)) {
+  if (ui::KeyIs('l') || ui::LeftClickInside(220, -1, 270, 35)) ShowPhoneList();
+  if (ui::KeyIs('a') || ui::LeftClickInside(80, -1, 120, 35)) AddPhoneRecord();
+  if (ui::KeyIs('u') || ui::LeftClickInside(140, -1, 200, 35)) UpdatePhoneRecord();
+  if (ui::KeyIs('c') || ui::LeftClickInside(519, -1, 535, 35)) {
     calendar::RunCalendar();
     Redraw();
   }
-  if (ui::KeyIs('d') || LeftClick(360, 420, 13, 35)) {
+  if (ui::KeyIs('d') || ui::LeftClickInside(360, 13, 420, 35)) {
     DeletePhoneRecord();
     return true;
   }
-  if (ui::KeyIs('f') || LeftClick(10, 60, 15, 35)) FindPhone();
-  if (ui::KeyIs('m') || LeftClick(440, 490, 13, 35)) {
+  if (ui::KeyIs('f') || ui::LeftClickInside(10, 15, 60, 35)) FindPhone();
+  if (ui::KeyIs('m') || ui::LeftClickInside(440, 13, 490, 35)) {
     MovePhoneRecord();
     return true;
   }
-  if (ScanIs(ui::kScanHome)) {
+  if (ui::ScanIs(ui::kScanHome)) {
     phoneIndex = 0;
     ShowPhoneRecord();
   }
-  if (ScanIs(ui::kScanEnd)) {
+  if (ui::ScanIs(ui::kScanEnd)) {
     phoneIndex = phoneCount > 0 ? phoneCount - 1 : 0;  // an empty file stays on record 1
     ShowPhoneRecord();
   }
-  if (ScanIs(ui::kScanDown) && fieldRow < kCardFields) {
+  if (ui::ScanIs(ui::kScanDown) && fieldRow < kCardFields) {
     ui::BarDown();
     ++fieldRow;
     return true;
   }
-  if (ScanIs(ui::kScanUp) && fieldRow > 1) {
+  if (ui::ScanIs(ui::kScanUp) && fieldRow > 1) {
     ui::BarUp();
     --fieldRow;
     return true;

@@ -5,6 +5,7 @@
 #include "phonebook/phonerec.h"
 #include "phonebook/phoneview.h"
 #include "platform/files.h"
+#include "ui/event.h"
 #include "ui/widgets.h"
 
 namespace phonebook {
@@ -39,7 +40,7 @@ void EditFields() {
     // A stop the user did not change keeps the stored field byte for byte,
     // even one longer than the stop can show.
     if (ui::lineText != Untouched(initial, stop.width)) SetField(phoneRecord, s, ui::lineText);
-    if (ui::exitMove == 'H') {
+    if (ui::exitMove == ui::kScanUp) {
       if (s > 1) --s;
       continue;
     }
@@ -58,7 +59,7 @@ void UpdatePhoneRecord() {
   WritePhoneRecord(phoneIndex);
   ClosePhoneFile();
   ShowPhoneRecord();
-  ClearKey();
+  ui::ClearEvent();
 }
 
 bool FindFreePhoneSlot() {
@@ -80,7 +81,7 @@ void AddPhoneRecord() {
     UpdatePhoneRecord();
     DrawPhoneForm();
     ShowPhoneRecord();
-    ClearKey();
+    ui::ClearEvent();
     return;
   }
   const std::uint32_t oldCount = phoneCount;
@@ -94,7 +95,7 @@ void AddPhoneRecord() {
   phoneIndex = oldCount;
   DrawPhoneForm();
   ShowPhoneRecord();
-  ClearKey();
+  ui::ClearEvent();
 }
 
 }  // namespace phonebook

@@ -6,11 +6,11 @@
 #include "phonebook/phonecmds.h"
 #include "phonebook/phonerec.h"
 #include "phonebook/phoneview.h"
-#include "platform/input.h"
 #include "platform/files.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/graph.h"
+#include "ui/question.h"
 #include "ui/widgets.h"
 
 namespace phonebook {
@@ -28,12 +28,7 @@ bool StartsWith(std::string_view field, const std::string& text) {
   return true;
 }
 
-// The red question box of Find, Move and Delete.
-void QuestionBox(int pen) {
-  ui::FillBox(78, 106, 552, 142, 0, 0, 1);
-  ui::FillBox(80, 108, 550, 140, pen, 4, 1);
-}
-
+// Find's entry box, drawing colour 0 after it.
 void EntryBox(int x1, int x2) {
   ui::FillBox(x1, 113, x2, 128, 0, 7, 1);
   ui::SetColor(0);
@@ -73,7 +68,7 @@ void FindPhoneRecords(const std::string& text) {
 
 void FindPhone() {
   matchList.clear();
-  QuestionBox(0);
+  ui::DrawQuestionBox();
   EntryBox(150, 500);
   ui::OutTextXY(96, 118, "  FIND : ");
   ui::SetColor(7);
@@ -86,7 +81,10 @@ void FindPhone() {
     ui::WaitEvent();
     if (ui::EventState.key == 27) break;
   }
-  ClearKey();
+  // Only the key is forgotten: a click that moved the browse on to its last
+  // match is still a click for the tests after Find (the ESC corner leaves).
+  ui::EventState.key = 0;
+  ui::EventState.extKey = 0;
   DrawPhoneScreen();
   browseMode = false;
   ShowPhoneRecord();
@@ -105,26 +103,9 @@ std::int64_t MoveTarget(const std::string& text) {
 
 void MovePhoneRecord() {
   ui::ClearEvent();
-  QuestionBox(0);
-  EntryBox(330, 380);
-  ui::SetColor(7);
-  ui::OutTextXY(96, 118, "MOVE FROM RECORD");
-  ui::SetColor(14);
-  ui::OutTextXY(230, 118, std::to_string(phoneIndex + 1ULL));
-  ui::SetColor(0);
-  ui::OutTextXY(270, 118, "TO");
-  ui::SetColor(7);
-  ui::LineInput(43, 117, 40, "");
+  ui::AskMoveTarget(phoneIndex + 1ULL, 40);
   const std::int64_t target = MoveTarget(ui::lineText);
-
-  QuestionBox(0);
-  ui::SetColor(7);
-  ui::OutTextXY(96, 118, "THIS WILL OVERWRITE RECORD NUMBER ");
-  ui::SetColor(14);
-  ui::OutTextXY(368, 118, std::to_string(target));
-  ui::SetColor(7);
-  ui::OutTextXY(405, 118, "CONTINUE [Y/N] ?");
-  ui::WaitEvent();
+  ui::AskOverwrite(target);
   if (ui::KeyIs('y') && target >= 1 && target <= static_cast<std::int64_t>(phoneCount)) {
     OpenPhoneFile(kPhoneFile);
     WritePhoneRecord(static_cast<std::uint32_t>(target - 1));
@@ -136,12 +117,7 @@ void MovePhoneRecord() {
 }
 
 void DeletePhoneRecord() {
-  plat::Delay(100);
-  ui::ClearEvent();
-  QuestionBox(7);
-  ui::OutTextXY(96, 120, "  DO YOU REALLY WANT TO DELETE THIS RECORD. [Y/N] ? ");
-  ui::WaitEvent();
-  if (ui::KeyIs('y')) {
+  if (ui::AskDeleteRecord()) {
     OpenPhoneFile(kPhoneFile);
     ClearRecord(phoneRecord);
     WritePhoneRecord(phoneIndex);

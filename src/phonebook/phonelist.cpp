@@ -90,8 +90,8 @@ void ShowPhoneList() {
   DrawPage(l);
   for (;;) {
     ui::WaitEvent();
-    const bool up = ScanIs(ui::kScanUp) || ArrowClick(570, 590);
-    const bool down = ScanIs(ui::kScanDown) || ArrowClick(600, 620);
+    const bool up = ui::ScanIs(ui::kScanUp) || ArrowClick(570, 590);
+    const bool down = ui::ScanIs(ui::kScanDown) || ArrowClick(600, 620);
     if (EventState.key == 27) break;
     if (up && l.row == 0) continue;
     if (down && l.row == kPageRows - 1) continue;
@@ -119,7 +119,7 @@ void ShowPhoneList() {
   ClosePhoneFile();
   (void)plat::IoResult();
   DrawPhoneScreen();
-  ClearKey();
+  ui::ClearEvent();
   ui::clockHeld = 0;
   fieldRow = 1;
   ShowPhoneRecord();

@@ -85,10 +85,10 @@ void PhonePrintMenu() {
   for (;;) {
     ui::WaitEvent();
     const std::uint8_t key = EventState.key;
-    if (ScanIs(ui::kScanDown) && item < kItems) {
+    if (ui::ScanIs(ui::kScanDown) && item < kItems) {
       ui::BarDown();
       ++item;
-    } else if (ScanIs(ui::kScanUp) && item > 1) {
+    } else if (ui::ScanIs(ui::kScanUp) && item > 1) {
       ui::BarUp();
       --item;
     } else if (key == 13) {

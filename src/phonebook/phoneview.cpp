@@ -67,13 +67,6 @@ void CloseQuietly() {
 
 }  // namespace
 
-bool ScanIs(std::uint8_t scan) { return ui::EventState.key == 0 && ui::EventState.extKey == scan; }
-
-void ClearKey() {
-  ui::EventState.key = 0;
-  ui::EventState.extKey = 0;
-}
-
 void DrawPhoneScreen() {
   ui::SetPalette(2, Settings.paletteTwo);
   ui::FillBox(0, 35, 720, 38, 0, 0, 1);

@@ -1,6 +1,5 @@
 // The phone-book screen, the record form, the status line and the card editor.
 #pragma once
-#include <cstdint>
 
 namespace phonebook {
 
@@ -22,10 +21,5 @@ void UpdatePhoneRecord();
 void AddPhoneRecord();
 // The first record whose fields 1 and 2 are both empty becomes current.
 bool FindFreePhoneSlot();
-
-// The event is the named key of that scan code.
-bool ScanIs(std::uint8_t scan);
-// Clears the event's key (and the scan code that came with it).
-void ClearKey();
 
 }  // namespace phonebook

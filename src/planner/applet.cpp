@@ -20,14 +20,6 @@ using ui::KeyIs;
 constexpr int kLastRow = kDailyLines - 1;
 constexpr std::uint8_t kHelpPage = 9;
 
-// The planner's regions are open intervals.
-bool Inside(int x1, int x2, int y1, int y2) {
-  return EventState.mouseX > x1 && EventState.mouseX < x2 && EventState.mouseY > y1 && EventState.mouseY < y2;
-}
-bool LeftClick(int x1, int x2, int y1, int y2) { return EventState.mouseButtons == 1 && Inside(x1, x2, y1, y2); }
-// The arrow places take a click of any button; no buttons are drawn there.
-bool AnyClick(int x1, int x2, int y1, int y2) { return EventState.mouseButtons != 0 && Inside(x1, x2, y1, y2); }
-
 void ClearEvent() {
   EventState.key = 0;
   EventState.mouseButtons = 0;
@@ -83,13 +75,15 @@ void RunDailyPlanner() {
   ShowPlannerRecord();
   for (;;) {
     ui::WaitEvent();
-    // Every test looks at the event as the tests before it left it.
-    if (EventState.key == ui::kKeyEsc || LeftClick(0, 50, -1, 15)) break;
-    if (EventState.extKey == ui::kScanDown || AnyClick(418, 440, 15, 35)) RowDown();
-    if (EventState.extKey == ui::kScanUp || AnyClick(450, 470, 15, 35)) RowUp();
+    // Every test looks at the event as the tests before it left it. The
+    // regions are open boxes; the arrow places, where no buttons are drawn,
+    // take a click of any button.
+    if (EventState.key == ui::kKeyEsc || ui::LeftClickInside(0, -1, 50, 15)) break;
+    if (EventState.extKey == ui::kScanDown || ui::AnyClickInside(418, 15, 440, 35)) RowDown();
+    if (EventState.extKey == ui::kScanUp || ui::AnyClickInside(450, 15, 470, 35)) RowUp();
     if (EventState.key == ui::kKeyEnter) EditPlannerLine();
-    if (KeyIs('h') || LeftClick(11, 50, 15, 35)) PlannerHelp();
-    if ((KeyIs('a') || LeftClick(60, 140, 15, 35)) && state::Settings.printerOption == 1) Alarm();
+    if (KeyIs('h') || ui::LeftClickInside(11, 15, 50, 35)) PlannerHelp();
+    if ((KeyIs('a') || ui::LeftClickInside(60, 15, 140, 35)) && state::Settings.printerOption == 1) Alarm();
   }
   ClearEvent();
 }

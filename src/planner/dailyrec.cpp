@@ -2,7 +2,6 @@
 #include "planner/dailyrec.h"
 
 #include <cstring>
-#include <vector>
 
 #include "platform/files.h"
 
@@ -77,39 +76,5 @@ void AppendDaily() {
 }
 
 void CloseDailyFile() { plat::ChannelClose(dailyChannel); }
-
-std::uint32_t ScanDaily(HeadingMatch match, const std::string& key) {
-  // A run of records is read as one larger record of the same file, through
-  // a channel that shares the daily channel's file and is never closed
-  // itself; the records after the last whole run are read one by one.
-  constexpr std::uint32_t kRun = 64;
-  plat::RecordChannel runs{dailyChannel.fd, kDailyRecordSize * kRun, "ReadDaily"};
-  std::vector<std::uint8_t> bytes(kDailyRecordSize * kRun);
-  const std::uint8_t* last = nullptr;  // the last record read
-  std::uint32_t i = 0;
-  bool found = false;
-  bool oneByOne = false;
-  while (i < dailyCount && !found) {
-    const std::uint32_t n = !oneByOne && dailyCount - i >= kRun ? kRun : 1;
-    const bool read = n == kRun ? plat::ChannelRead(runs, i / kRun, bytes.data())
-                                : plat::ChannelRead(dailyChannel, i, bytes.data());
-    if (!read && n == kRun) {
-      // The file is shorter than counted: the records that are there are
-      // still read, one by one, up to its end.
-      plat::IoResult();
-      oneByOne = true;
-      continue;
-    }
-    if (!read) break;
-    for (std::uint32_t k = 0; k < n && !found; ++k) {
-      last = bytes.data() + kDailyRecordSize * k;
-      const std::size_t length = last[0] > kTextCapacity ? kTextCapacity : last[0];
-      found = match(i, std::string_view(reinterpret_cast<const char*>(last + 1), length), key);
-      if (!found) ++i;
-    }
-  }
-  if (last != nullptr) DecodeDaily(last, dailyRecord);
-  return found ? i : dailyCount;
-}
 
 }  // namespace planner

@@ -37,13 +37,4 @@ void WriteDaily(std::uint32_t n);
 void AppendDaily();
 void CloseDailyFile();
 
-// Reads records 0 .. dailyCount - 1 of the open daily file in order, giving
-// each record's number and heading to `match`, until it holds; returns that
-// record's number, and the current daily record is then that record, or the
-// last one read. Returns dailyCount when no heading matches, and also when a
-// read fails (ioStatus is then set and the scan ends there). Reads many
-// records at a time.
-using HeadingMatch = bool (*)(std::uint32_t record, std::string_view heading, const std::string& key);
-std::uint32_t ScanDaily(HeadingMatch match, const std::string& key);
-
 }  // namespace planner

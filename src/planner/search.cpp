@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/keylists.h"
 #include "planner/dailyrec.h"
 #include "platform/files.h"
 #include "ui/widgets.h"
@@ -17,20 +18,30 @@ std::string todayKey;
 
 namespace {
 
-bool IsFree(std::uint32_t, std::string_view heading, const std::string&) { return heading.empty() || heading == kFreeDayKey; }
-bool IsKey(std::uint32_t, std::string_view heading, const std::string& key) { return heading == key; }
+bool IsFree(std::string_view heading, const std::string&) { return heading.empty() || heading == kFreeDayKey; }
+bool IsKey(std::string_view heading, const std::string& key) { return heading == key; }
 
-// The daily scan ends at a read that fails, so a record still in memory from
-// before is never taken for one of the file's.
-void Search(std::uint8_t found, HeadingMatch matches, const std::string& key) {
-  plat::IoResult();
+// Looks at the headings of records 0 .. dailyCount - 1 in order until one
+// matches. The current daily record is then the record found, or else the
+// last one looked at. The scan ends at a read that fails, so a record still in
+// memory from before is never taken for one of the file's.
+void Search(std::uint8_t found, bool (*matches)(std::string_view, const std::string&), const std::string& key) {
+  bool hit = false;
+  std::uint32_t last = dailyCount;  // none looked at
+  calendar::ScanHeadings(kDailyFile, kDailyRecordSize, dailyCount, [&](std::uint32_t r, std::string_view heading) {
+    last = r;
+    hit = matches(heading, key);
+    return !hit;
+  });
+  if (last == dailyCount) return;
   OpenDailyFile(kDailyFile);
-  const std::uint32_t at = ScanDaily(matches, key);
-  if (at < dailyCount) {
-    plannerRecord = at;
+  ReadDaily(last);
+  CloseDailyFile();
+  plat::IoResult();
+  if (hit) {
+    plannerRecord = last;
     plannerFound = found;
   }
-  CloseDailyFile();
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, boo
     while (ftruncate(ch.fd, st.st_size) != 0 && errno == EINTR) {
     }
   }
-  return DosErrorFromErrno(err);
+  return hostio::DosWriteError(err);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ int CreateNewFile(const std::string& name, const std::string& bytes) {
   std::string temp = DirectoryOf(name) + "/.dkward-new-XXXXXX";
   int err = faults::NextWriteFault();
   const int fd = err == 0 ? ::mkostemp(temp.data(), O_CLOEXEC) : -1;
-  if (fd < 0) return DosErrorFromErrno(err != 0 ? err : errno);
+  if (fd < 0) return hostio::DosWriteError(err != 0 ? err : errno);
   const mode_t mask = ::umask(0);
   ::umask(mask);
   if (::fchmod(fd, 0666 & ~mask) != 0) err = errno;
@@ -58,7 +58,7 @@ int CreateNewFile(const std::string& name, const std::string& bytes) {
   if (err == 0 && ::link(temp.c_str(), name.c_str()) != 0) err = errno;
   ::unlink(temp.c_str());
   if (err == EEXIST) return kCreateExists;
-  return err == 0 ? 0 : DosErrorFromErrno(err);
+  return err == 0 ? 0 : hostio::DosWriteError(err);
 }
 
 int ReplaceFile(const std::string& path, const std::string& bytes, int mode) {
@@ -77,7 +77,7 @@ int ReplaceFile(const std::string& path, const std::string& bytes, int mode) {
   // mkstemp makes the file exclusively, owner-only, so no one else can see
   // it before its bits are set.
   const int fd = err == 0 ? ::mkostemp(temp.data(), O_CLOEXEC) : -1;
-  if (fd < 0) return DosErrorFromErrno(err != 0 ? err : errno);
+  if (fd < 0) return hostio::DosWriteError(err != 0 ? err : errno);
   if (::fchmod(fd, bits) != 0) err = errno;
   if (err == 0) err = hostio::WriteWhole(fd, bytes.data(), bytes.size());
   if (err == 0) err = faults::NextWriteFault();
@@ -87,7 +87,7 @@ int ReplaceFile(const std::string& path, const std::string& bytes, int mode) {
   if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
   if (err != 0) {
     ::unlink(temp.c_str());
-    return DosErrorFromErrno(err);
+    return hostio::DosWriteError(err);
   }
   SyncDirectory(DirectoryOf(target));
   return 0;

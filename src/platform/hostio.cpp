@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/exitcode.h"
 #include "platform/faults.h"
 
 namespace plat::hostio {
@@ -58,5 +59,7 @@ int CreateExclusive(const std::string& path, mode_t mode) {
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
+
+int DosWriteError(int err) { return err == EIO ? kErrDiskWrite : DosErrorFromErrno(err); }
 
 }  // namespace plat::hostio

@@ -24,4 +24,8 @@ int OpenRegular(const std::string& path, int flags);
 // dangling one. The descriptor (write-only), or -1 with errno (EEXIST).
 int CreateExclusive(const std::string& path, mode_t mode);
 
+// The run-time error number of a write that failed with errno `err`: as
+// DosErrorFromErrno, but a failing disk (EIO) is a write fault (101) here.
+int DosWriteError(int err);
+
 }  // namespace plat::hostio

@@ -88,7 +88,7 @@ std::string TargetEntry(const TargetDir& target, const std::string& name) {
 }
 
 int CopyIntoTarget(const TargetDir& target, const std::string& source, const std::string& name) {
-  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = hostio::OpenRegular(source, O_RDONLY);  // a FIFO of the name does not stop the copy
   if (in < 0) return DosErrorFromErrno(errno);
   struct stat ss{};
   int err = 0;

@@ -26,10 +26,6 @@ constexpr std::uint8_t kHelpPage = 8;
 
 
 // A click of any button inside the inclusive box.
-bool AnyClickIn(int x1, int y1, int x2, int y2) {
-  return EventState.mouseButtons != 0 && EventState.mouseX >= x1 && EventState.mouseX <= x2 &&
-         EventState.mouseY >= y1 && EventState.mouseY <= y2;
-}
 
 void BackToList() {
   currentSlot = 0;
@@ -108,13 +104,13 @@ void RunReminders() {
     }
     if (KeyIs('m') || ui::LeftClickIn(246, 16, 294, 34)) MoveReminder();
     if (KeyIs('d') || ui::LeftClickIn(161, 16, 224, 34)) DeleteReminder();
-    if ((EventState.key == 0 && EventState.extKey == ui::kScanDown) || AnyClickIn(419, 16, 439, 34)) {
+    if (ui::ScanIs(ui::kScanDown) || ui::AnyClickIn(419, 16, 439, 34)) {
       if (currentSlot == kSlots - 1) continue;
       if (ui::mousePresent == 1) plat::Delay(100);  // a held button repeats
       ui::BarDown();
       ++currentSlot;
     }
-    if ((EventState.key == 0 && EventState.extKey == ui::kScanUp) || AnyClickIn(451, 16, 469, 34)) {
+    if (ui::ScanIs(ui::kScanUp) || ui::AnyClickIn(451, 16, 469, 34)) {
       if (currentSlot == 0) continue;
       if (ui::mousePresent == 1) plat::Delay(100);
       ui::BarUp();

@@ -5,13 +5,13 @@
 #include "notes/notebody.h"
 #include "notes/noterec.h"
 #include "platform/files.h"
-#include "platform/input.h"
 #include "reminders/applet.h"
 #include "reminders/heading.h"
 #include "reminders/reminders.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/graph.h"
+#include "ui/question.h"
 #include "ui/widgets.h"
 
 namespace reminders {
@@ -19,12 +19,6 @@ namespace reminders {
 namespace {
 
 using ui::EventState;
-
-// The red question box of Delete and Move, drawing colour 7.
-void RedBox() {
-  ui::FillBox(78, 106, 552, 142, 0, 0, 1);
-  ui::FillBox(80, 108, 550, 140, 7, 4, 1);
-}
 
 // Month, day and description, none of them checked, give the new heading.
 void AskDate() {
@@ -67,11 +61,7 @@ void UpdateReminder(std::uint32_t slot) {
 }
 
 void DeleteReminder() {
-  plat::Delay(100);
-  RedBox();
-  ui::OutTextXY(96, 120, "  DO YOU REALLY WANT TO DELETE THIS RECORD. [Y/N] ? ");
-  ui::WaitEvent();
-  if (ui::KeyIs('y')) {
+  if (ui::AskDeleteRecord()) {
     if (currentSlot >= notes::noteCount) notes::noteRecord = notes::NoteRecord{};
     // A deleted reminder keeps a heading of 30 spaces, not an empty one.
     notes::SetHeading(notes::noteRecord, std::string(30, ' '));
@@ -84,26 +74,9 @@ void DeleteReminder() {
 }
 
 void MoveReminder() {
-  RedBox();
-  ui::FillBox(330, 113, 380, 128, 0, 7, 1);
-  ui::Rectangle(330, 113, 380, 128);
-  ui::SetColor(7);
-  ui::OutTextXY(96, 118, "MOVE FROM RECORD");
-  ui::SetColor(14);
-  ui::OutTextXY(230, 118, std::to_string(currentSlot + 1));
-  ui::SetColor(0);
-  ui::OutTextXY(270, 118, "TO");
-  ui::SetColor(7);
-  ui::LineInput(43, 117, 3, "");
+  ui::AskMoveTarget(currentSlot + 1ULL, 3);
   const int target = DecimalValue(ui::lineText, false);
-
-  RedBox();
-  ui::OutTextXY(96, 118, "THIS WILL OVERWRITE RECORD NUMBER ");
-  ui::SetColor(14);
-  ui::OutTextXY(368, 118, std::to_string(target));
-  ui::SetColor(7);
-  ui::OutTextXY(405, 118, "CONTINUE [Y/N] ?");
-  ui::WaitEvent();
+  ui::AskOverwrite(target);
   // Record 15 and later are never shown, but they count in the bound.
   if (ui::KeyIs('y') && target >= 1 && static_cast<std::uint32_t>(target) < notes::noteCount) {
     LoadSlot(currentSlot);

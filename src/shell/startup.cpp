@@ -30,7 +30,6 @@ using ui::EventState;
 using ui::KeyIs;
 using ui::LeftClickIn;
 
-bool Ext(std::uint8_t scan) { return EventState.key == 0 && EventState.extKey == scan; }
 // A second-row region: no upper bound on y.
 bool ClickBelow(int x1, int x2, int y1) { return LeftClickIn(x1, y1, x2, 0xFFFF); }
 
@@ -52,7 +51,7 @@ void SecondBar() {
   DrawSecondBar();
   plat::Delay(100);
   ui::WaitEvent();
-  if (Ext(ui::kScanF1) || ClickBelow(81, 192, 16)) {
+  if (ui::ScanIs(ui::kScanF1) || ClickBelow(81, 192, 16)) {
     ui::RunCalculator();
     EventState.key = 0;
     DrawMainScreen();
@@ -107,19 +106,19 @@ void MainLoop() {
     // y 16, a place with no button of its own over parts of Todo and Reminder;
     // that click region is left out so a click there starts only its button.
     if (KeyIs('u')) RunSibling("utility.exe", "");
-    if (Ext(ui::kScanF1)) {
+    if (ui::ScanIs(ui::kScanF1)) {
       ui::RunCalculator();
       EventState.key = 0;
       DrawMainScreen();
     }
     if (KeyIs('l') || LeftClickIn(509, 0, 567, 37)) RunSibling("voruvov.exe", "");
-    if (Ext(ui::kScanF10)) DrawMainScreen();
+    if (ui::ScanIs(ui::kScanF10)) DrawMainScreen();
     // F9 redraws the screen here and steps the palette below, as it always did.
-    if (Ext(ui::kScanF9)) DrawMainScreen();
-    if (Ext(ui::kScanF5)) ColourStep(+1);
-    if (Ext(ui::kScanF6)) ColourStep(-1);
-    if (Ext(ui::kScanF7)) ++paletteStep;
-    if (Ext(ui::kScanF9)) {  // the second act of F9, after the redraw above
+    if (ui::ScanIs(ui::kScanF9)) DrawMainScreen();
+    if (ui::ScanIs(ui::kScanF5)) ColourStep(+1);
+    if (ui::ScanIs(ui::kScanF6)) ColourStep(-1);
+    if (ui::ScanIs(ui::kScanF7)) ++paletteStep;
+    if (ui::ScanIs(ui::kScanF9)) {  // the second act of F9, after the redraw above
       ++paletteStep;
       const std::uint8_t palette[4] = {paletteStep, 0, 16, 16};
       ui::SetAllPalette(palette, 4);

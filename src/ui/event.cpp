@@ -111,10 +111,20 @@ bool LeftClickIn(int x1, int y1, int x2, int y2) {
          EventState.mouseY >= y1 && EventState.mouseY <= y2;
 }
 
+bool AnyClickIn(int x1, int y1, int x2, int y2) {
+  return EventState.mouseButtons != 0 && EventState.mouseX >= x1 && EventState.mouseX <= x2 &&
+         EventState.mouseY >= y1 && EventState.mouseY <= y2;
+}
+
+bool LeftClickInside(int x1, int y1, int x2, int y2) { return LeftClickIn(x1 + 1, y1 + 1, x2 - 1, y2 - 1); }
+bool AnyClickInside(int x1, int y1, int x2, int y2) { return AnyClickIn(x1 + 1, y1 + 1, x2 - 1, y2 - 1); }
+
 bool KeyIs(char lower) {
   return EventState.key == static_cast<std::uint8_t>(lower) ||
          EventState.key == static_cast<std::uint8_t>(lower - 'a' + 'A');
 }
+
+bool ScanIs(std::uint8_t scan) { return EventState.key == 0 && EventState.extKey == scan; }
 
 void ClearEvent() {
   EventState.key = 0;

@@ -39,8 +39,15 @@ std::string TwoDigits(int n);
 
 // A click of the left button alone inside the inclusive box.
 bool LeftClickIn(int x1, int y1, int x2, int y2);
+// A click of any button inside the inclusive box.
+bool AnyClickIn(int x1, int y1, int x2, int y2);
+// The same two inside the open box: its bounds are outside.
+bool LeftClickInside(int x1, int y1, int x2, int y2);
+bool AnyClickInside(int x1, int y1, int x2, int y2);
 // The key is the lower-case letter or its capital.
 bool KeyIs(char lower);
+// The key is the named key of that scan code, one without a character code.
+bool ScanIs(std::uint8_t scan);
 // Forgets the event read last: no key, no scan code, no button.
 void ClearEvent();
 
