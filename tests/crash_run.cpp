@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +41,10 @@ Outcome Start(const Launch& run) {
   const std::string scriptPath = work + "/keys.txt", inputPath = work + "/stdin.txt", errPath = work + "/stderr.txt";
   WriteWhole(scriptPath, run.script);
   WriteWhole(inputPath, run.input);
+  // Readable by an unprivileged child whatever the umask.
+  chmod(work.c_str(), 0755);
+  chmod(scriptPath.c_str(), 0644);
+  chmod(inputPath.c_str(), 0644);
 
   std::vector<std::string> args;
   const std::string calls = kChangingCalls;

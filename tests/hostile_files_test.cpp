@@ -168,8 +168,10 @@ TEST_F(Hostile, EntriesThatAreNoRegularFileNeitherHangNorChange) {
 // tree may lie in a directory that user cannot enter).
 void CopyPrograms(const std::string& bin) {
   fs::create_directories(bin);
-  for (const char* f : {"dkward", "dkmake", "dkpasswd", "dkical", "HELP.DAT"})
+  for (const char* f : {"dkward", "dkmake", "dkpasswd", "dkical", "HELP.DAT"}) {
     fs::copy_file(std::string(DK_BUILD_DIR) + "/" + f, bin + "/" + f, fs::copy_options::overwrite_existing);
+    chmod((bin + "/" + f).c_str(), std::string(f) == "HELP.DAT" ? 0644 : 0755);
+  }
   chmod(bin.c_str(), 0755);
 }
 
