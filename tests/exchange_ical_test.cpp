@@ -153,6 +153,8 @@ TEST_F(IcalTest, ImportAppendsBelowTheNoteAndTwiceChangesNothing) {
   EXPECT_EQ(notes.at("3/8/26").substr(1, 6), "Caf\x82 ?");
   const exchange::ImportResult again = exchange::ImportCalendar(ics, false);
   EXPECT_TRUE(again.changes.empty());
+  // Nothing of the event goes in again, so nothing of its characters is told.
+  EXPECT_TRUE(again.problems.empty());
   EXPECT_EQ(dir.Read("HAPPOINT.DAT"), file);
 }
 

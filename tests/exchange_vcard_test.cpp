@@ -89,6 +89,12 @@ TEST_F(VcardTest, ImportSkipsCardsPresentFillsFreeRecordsAndReportsWhatDoesNotFi
   EXPECT_EQ(book.substr(phonebook::kPhoneRecordSize, phonebook::kPhoneRecordSize),
             Card({"", "NewPerson", "", "1", "3", "", "", "", "", std::string(70, 'x'), "2", "3", "4", "5", "6", "7"}));
   EXPECT_EQ(book.substr(3 * phonebook::kPhoneRecordSize), Card({"", "Old ?", "", "4"}));
+  // Imported again, every card is present: nothing is added and nothing of them is told.
+  const exchange::VcardImport again = exchange::ImportCards(vcf, false);
+  EXPECT_EQ(again.added, 0);
+  EXPECT_EQ(again.skipped, 3);
+  EXPECT_TRUE(again.problems.empty());
+  EXPECT_EQ(dir.Read("HBPHONE.dat"), book);
 }
 
 TEST_F(VcardTest, DryRunWritesNothing) {

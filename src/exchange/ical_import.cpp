@@ -107,7 +107,12 @@ ImportResult ImportCalendar(const std::string& icsText, bool dryRun) {
     return result;
   }
   // Events by day, in the file's order within a day.
-  std::map<std::string, std::vector<std::vector<std::string>>> byDay;
+  struct Pending {
+    std::vector<std::string> rows;
+    std::string summary;
+    int unmapped = 0;
+  };
+  std::map<std::string, std::vector<Pending>> byDay;
   std::vector<std::string> order;
   const auto visit = [&](icalcomponent* ev) {
     int y = 0, m = 0, d = 0;
@@ -124,13 +129,10 @@ ImportResult ImportCalendar(const std::string& icsText, bool dryRun) {
     int unmapped = 0;
     const std::string text = plat::Utf8ToCp437(TextOf(ev, clock), '?', unmapped);
     const std::string key = DayKeyOf(y, m, d);
-    if (unmapped > 0)
-      result.problems.push_back(std::to_string(unmapped) + " character(s) with no code page 437 form shown as ? in \"" +
-                                summary + "\" on " + key);
     std::vector<std::string> rows = WrapRows(text, kDayNoteColumns);
     if (rows.empty()) return;
     if (byDay.find(key) == byDay.end()) order.push_back(key);
-    byDay[key].push_back(std::move(rows));
+    byDay[key].push_back({std::move(rows), summary, unmapped});
   };
   if (icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT) {
     visit(root);
@@ -142,11 +144,16 @@ ImportResult ImportCalendar(const std::string& icsText, bool dryRun) {
   icalcomponent_free(root);
   DayNotes notes = LoadDayNotes();
   for (const std::string& key : order)
-    for (const std::vector<std::string>& rows : byDay[key]) {
-      const AppendOutcome outcome = AppendToDayNote(notes, key, rows, dryRun);
-      const std::string first = plat::Cp437ToUtf8(rows.front());
+    for (const Pending& event : byDay[key]) {
+      const AppendOutcome outcome = AppendToDayNote(notes, key, event.rows, dryRun);
+      const std::string first = plat::Cp437ToUtf8(event.rows.front());
       if (outcome == AppendOutcome::kAdded)
         result.changes.push_back((dryRun ? "would add to " : "added to ") + key + ": " + first);
+      // Replaced characters are told of only for text that goes into a note.
+      if (outcome == AppendOutcome::kAdded && event.unmapped > 0)
+        result.problems.push_back(std::to_string(event.unmapped) +
+                                  " character(s) with no code page 437 form shown as ? in \"" + event.summary +
+                                  "\" on " + key);
       if (outcome == AppendOutcome::kTooLong)
         result.problems.push_back("\"" + first + "\" does not fit the note of " + key + " and was not imported");
     }

@@ -208,13 +208,6 @@ VcardImport ImportCards(const std::string& vcfText, bool dryRun) {
       phonebook::SetField(r, k, text);
     }
     const std::string label = Label(r);
-    for (const int k : cut)
-      result.problems.push_back("field " + std::to_string(k) + " of \"" + label + "\" was cut to " +
-                                std::to_string(phonebook::Capacity(k)) + " characters");
-    if (!fields[0].empty()) result.problems.push_back("note lines of \"" + label + "\" past the seventh were left out");
-    if (replaced > 0)
-      result.problems.push_back(std::to_string(replaced) + " character(s) of \"" + label +
-                                "\" with no code page 437 form shown as ?");
     const std::pair<std::string, std::string> key = {phonebook::FieldText(r, 1), phonebook::FieldText(r, 2)};
     if (key.first.empty() && key.second.empty()) {
       result.problems.push_back("a card without a name was skipped");
@@ -225,6 +218,14 @@ VcardImport ImportCards(const std::string& vcfText, bool dryRun) {
       continue;
     }
     present.insert(key);
+    // What did not fit is told only of a card that goes into the phone book.
+    for (const int k : cut)
+      result.problems.push_back("field " + std::to_string(k) + " of \"" + label + "\" was cut to " +
+                                std::to_string(phonebook::Capacity(k)) + " characters");
+    if (!fields[0].empty()) result.problems.push_back("note lines of \"" + label + "\" past the seventh were left out");
+    if (replaced > 0)
+      result.problems.push_back(std::to_string(replaced) + " character(s) of \"" + label +
+                                "\" with no code page 437 form shown as ?");
     ++result.added;
     result.changes.push_back((dryRun ? "would add " : "added ") + label);
     if (dryRun) continue;
