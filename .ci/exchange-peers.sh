@@ -24,7 +24,7 @@ def note(heading, rows, width):
     return bytes([len(h)]) + h.ljust(80, b'\0') + bytes(body)
 def text(s):
     e = s.encode('cp437'); return bytes([len(e)]) + e.ljust(80, b'\0')
-with open(os.path.join(d, name('HAPPOINT.DAT')), 'r+b') as f: f.write(note('3/7/26', ['Lunch with Ann', 'at noon, caf\u00e9'], 49))
+with open(os.path.join(d, name('HAPPOINT.DAT')), 'r+b') as f: f.write(note('3/7/26', ['Lunch with Ann', 'at noon & caf\u00e9 <3'], 49))
 with open(os.path.join(d, name('HREMIND.DAT')), 'r+b') as f: f.write(note('3/7 - Dentist', ['Bring the card'], 54))
 with open(os.path.join(d, name('HDAILY.DAT')), 'r+b') as f:
     f.write(text('3/7/26') + text('') * 3 + text('Standup') + text('') * 13)
@@ -92,7 +92,8 @@ done
 kill \$mock
 EOF2
 dbus-run-session -- bash "$work/notify.sh" 2>&1 | grep -v "fd limit" || true
-for want in '"Reminder" "3/7 - Dentist' '"Appointment" "Lunch with Ann' '"Daily planner" " 9:00  Standup"'; do
+# The service reads markup (as most desktops' do), so the body comes escaped.
+for want in 'at noon &amp; caf' '"Reminder" "3/7 - Dentist' '"Appointment" "Lunch with Ann' '"Daily planner" " 9:00  Standup"'; do
   grep -qF "$want" "$work/notify.log" || { echo "no notification $want:"; cat "$work/notify.log"; exit 1; }
 done
 rc=0

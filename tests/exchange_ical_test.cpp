@@ -1,11 +1,13 @@
 // iCalendar export and import through the day notes, planner rows and reminders.
 #include <libical/ical.h>
 
+#include <ctime>
 #include <map>
 #include <set>
 #include <string>
 
 #include "exchange/ical.h"
+#include "envguard.h"
 #include "exchange_fixtures.h"
 #include "harness.h"
 #include "notes/noterec.h"
@@ -186,6 +188,25 @@ TEST_F(IcalTest, DryRunTellsAndWritesNothing) {
   ASSERT_EQ(r.changes.size(), 1u);
   EXPECT_EQ(r.changes[0], "would add to 3/9/26: Later");
   EXPECT_EQ(dir.Read("HAPPOINT.DAT"), before);
+}
+
+TEST_F(IcalTest, ZonedAndUtcTimesArriveInLocalTime) {
+  {
+    dktest::EnvGuard env;
+    env.Set("TZ", "Europe/Berlin");
+    tzset();
+    const std::string ny =
+        "BEGIN:VEVENT\r\nUID:n\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;TZID=America/New_York:20270114T090000\r\n"
+        "SUMMARY:NY morning\r\nEND:VEVENT\r\n";
+    const std::string utc =
+        "BEGIN:VEVENT\r\nUID:u\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20270114T233000Z\r\nSUMMARY:late\r\n"
+        "END:VEVENT\r\n";
+    const exchange::ImportResult r = exchange::ImportCalendar(Ics(ny + utc), true);
+    ASSERT_EQ(r.changes.size(), 2u);
+    EXPECT_EQ(r.changes[0], "would add to 1/14/27: 15:00 NY morning");  // no VTIMEZONE: the zone data's
+    EXPECT_EQ(r.changes[1], "would add to 1/15/27: 00:30 late");
+  }
+  tzset();
 }
 
 TEST_F(IcalTest, TimedLongAndOutOfRangeEvents) {

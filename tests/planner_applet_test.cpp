@@ -161,6 +161,10 @@ TEST_F(Planner, AnEditedRowIsStoredAsTheEntryLeftIt) {
       {"emptied", "abc", [] { Type("\b\b\b"); Key(13); }, ""},
       {"ended with Esc", "ab", [] { Type("c"); Key(27); }, "abc"},
       {"ended with Down", "ab", [] { Type("c"); Ext(ui::kScanDown); }, "abc"},
+      {"ended with PgDn", "ab", [] { Type("c"); Ext(ui::kScanPgDn); }, "abc"},
+      {"ended with PgUp", "ab", [] { Type("c"); Ext(ui::kScanPgUp); }, "abc"},
+      {"Left and Right move in the row", "abc",
+       [] { Ext(ui::kScanLeft); Ext(ui::kScanLeft); Ext(ui::kScanRight); Type("x"); Key(13); }, "abxc"},
       {"61 characters at most", "", [] { Type(std::string(65, 'k')); Key(13); }, std::string(61, 'k')},
       {"a long row shortened", std::string(70, 'w'), [] { Type("\b"); Key(13); }, std::string(60, 'w')},
   };

@@ -89,7 +89,7 @@ void ScanHeadings(const std::string& file, std::uint32_t recordSize, std::uint32
     plat::IoResult();
     return;
   }
-  std::vector<std::uint8_t> fields(static_cast<std::size_t>(kRecordsAtOnce) * kHeadingBytes);
+  std::vector<std::uint8_t> fields(static_cast<std::size_t>(std::min(kRecordsAtOnce, count)) * kHeadingBytes);
   std::uint32_t from = 0;
   bool more = true;
   while (more && from < count) {

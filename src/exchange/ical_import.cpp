@@ -27,9 +27,10 @@ std::string PropertyText(icalcomponent* ev, icalproperty_kind kind) {
 
 // The local date of the event's start, and its time when it has one.
 bool StartOf(icalcomponent* ev, int& y, int& m, int& d, std::string& clock) {
-  icalproperty* p = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
-  if (p == nullptr) return false;
-  icaltimetype t = icalproperty_get_dtstart(p);
+  if (icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY) == nullptr) return false;
+  // The calendar's own VTIMEZONE, else the zone the TZID names in the
+  // system's zone data; a time with neither is the local wall time.
+  icaltimetype t = icalcomponent_get_dtstart(ev);
   if (icaltime_is_null_time(t)) return false;
   if (!t.is_date && (icaltime_is_utc(t) || t.zone != nullptr)) {
     const std::time_t when = icaltime_as_timet_with_zone(t, t.zone);

@@ -9,6 +9,25 @@ namespace {
 constexpr const char* kAppName = "Deskward Plus";
 constexpr const char* kIconName = "deskward";
 
+// Servers that read the body as markup would take "Tom & Jerry <3" for a
+// broken tag; the body is escaped for them and sent as it is to the others.
+bool ServerReadsMarkup() {
+  bool markup = false;
+  GList* caps = notify_get_server_caps();
+  for (GList* c = caps; c != nullptr; c = c->next)
+    if (c->data != nullptr && std::string(static_cast<const char*>(c->data)) == "body-markup") markup = true;
+  g_list_free_full(caps, g_free);
+  return markup;
+}
+
+std::string BodyFor(const std::string& text, bool markup) {
+  if (!markup) return text;
+  gchar* escaped = g_markup_escape_text(text.c_str(), static_cast<gssize>(text.size()));
+  std::string out = escaped;
+  g_free(escaped);
+  return out;
+}
+
 std::string TakeError(GError*& e) {
   std::string text = e != nullptr && e->message != nullptr ? e->message : "unknown error";
   if (e != nullptr) g_error_free(e);
@@ -35,9 +54,11 @@ int Notify(const std::vector<Notification>& items, std::string& error) {
   g_free(vendor);
   g_free(version);
   g_free(spec);
+  const bool markup = ServerReadsMarkup();
   int result = 0;
   for (const Notification& item : items) {
-    NotifyNotification* n = notify_notification_new(item.summary.c_str(), item.body.c_str(), kIconName);
+    const std::string body = BodyFor(item.body, markup);
+    NotifyNotification* n = notify_notification_new(item.summary.c_str(), body.c_str(), kIconName);
     notify_notification_set_app_name(n, kAppName);
     GError* e = nullptr;
     if (!notify_notification_show(n, &e)) {
