@@ -368,11 +368,20 @@ const std::vector<EditCase>& Cases() {
          EXPECT_EQ(Cells(1, 1500), Letters(1500));
          EXPECT_EQ(plat::headless::Tones().size(), 3u);
        }},
-      {"EscWaitsWhileTheOverflowHasNoRoom", kNotes, [] { Put(1, Letters(1500)); },
+      {"EscEndsEvenWhenWaitingTextLostItsRoom", kNotes, [] { Put(1, Letters(1446)); },
        [] {
-         dktest::Type("x");
-         dktest::Key(27);  // refused: the pushed letter has nowhere to go
-         dktest::Key(8);
+         dktest::Type("x");  // the last line is blank: the pushed letter may wait
+         dktest::Key(9);     // a new line takes that room
+       },
+       6, 2,
+       [] {
+         EXPECT_EQ(Cells(55, 2), "x" + Letters(1).substr(0, 1));
+         EXPECT_EQ(Cells(56, 53), Letters(53));
+         EXPECT_EQ(plat::headless::Tones().size(), 1u);  // the waiting letter is left out
+       }},
+      {"TypingIntoAFullBodyIsRefusedAndEscEnds", kNotes, [] { Put(1, Letters(1500)); },
+       [] {
+         dktest::Type("x");  // refused: the pushed letter would have nowhere to go
        },
        6, 1,
        [] {

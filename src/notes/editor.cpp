@@ -6,7 +6,8 @@
 // No character that was typed or stored is lost without a key that deletes
 // it: what still waits when the cursor leaves the line is placed on new lines
 // below it, and a key that would push text past the last body cell, or a
-// character onto a full overflow, is refused with a beep.
+// character onto a full overflow or where it could never be placed, is
+// refused with a beep. Esc alone is never refused.
 #include "notes/editor.h"
 
 #include <algorithm>
@@ -380,10 +381,19 @@ void TypeChar(std::uint8_t typed) {
   }
   const int last = LineEnd();
   if (ed.insertMode) {
-    // A full overflow has no place for the character pushed off the line.
+    // A full overflow has no place for the character pushed off the line,
+    // and neither has a body whose last lines hold text: what waits could
+    // never be placed below the line.
     if (Cell(last) != 0 && ed.overflowCount == kOverflowCapacity) {
       ui::Beep();
       return;
+    }
+    if (!Blank(Cell(last)) && !ed.joined) {
+      const std::string waiting = std::string(1, static_cast<char>(Cell(last))) + PendingText();
+      if (!RoomForLines(LinesFor(waiting))) {
+        ui::Beep();
+        return;
+      }
     }
     if (Cell(last) != 0) PushOverflow(Cell(last));
     for (int i = last; i > ed.pos; --i) SetCell(i, Cell(i - 1));
@@ -462,7 +472,10 @@ void NoteEditor(int left, int top, int width, int height, int /*mode*/) {
     if (key == 0 && ext == ui::kScanInsert) {
       ToggleInsert();
     } else if (key == 27) {
-      if (!PlacePending()) continue;
+      // Esc always ends the edit, so that a closed window saves the note;
+      // text that waits with no room below it (after lines were opened
+      // meanwhile) is left out, with the beep of PlacePending.
+      PlacePending();
       BarBox(498, 15, 545, 34);
       BarBox(558, 15, 605, 34);
       EraseMark();
