@@ -368,16 +368,18 @@ const std::vector<EditCase>& Cases() {
          EXPECT_EQ(Cells(1, 1500), Letters(1500));
          EXPECT_EQ(plat::headless::Tones().size(), 3u);
        }},
-      {"EscEndsEvenWhenWaitingTextLostItsRoom", kNotes, [] { Put(1, Letters(1446)); },
+      {"TabKeepsTheRoomThatWaitingTextNeeds", kNotes, [] { Put(1, Letters(1446)); },
        [] {
          dktest::Type("x");  // the last line is blank: the pushed letter may wait
-         dktest::Key(9);     // a new line takes that room
+         dktest::Key(9);     // refused: a new line would take that room
        },
        6, 2,
        [] {
-         EXPECT_EQ(Cells(55, 2), "x" + Letters(1).substr(0, 1));
-         EXPECT_EQ(Cells(56, 53), Letters(53));
-         EXPECT_EQ(plat::headless::Tones().size(), 1u);  // the waiting letter is left out
+         EXPECT_EQ(Cells(1, 54), "x" + Letters(53));
+         // Esc places the waiting letter on a line of its own below.
+         EXPECT_EQ(Cells(55, 54), Letters(1446).substr(53, 1) + Spaces(53));
+         EXPECT_EQ(Cells(109, 1392), Letters(1446).substr(54));
+         EXPECT_EQ(plat::headless::Tones().size(), 1u);
        }},
       {"TypingIntoAFullBodyIsRefusedAndEscEnds", kNotes, [] { Put(1, Letters(1500)); },
        [] {

@@ -211,6 +211,14 @@ bool WriteOnNewLines(const std::string& text) {
   return true;
 }
 
+// Lines the text waiting for the cursor's line will need below it; 0 when
+// only blanks wait. A key that opens a line keeps that much room free.
+int WaitingLines() {
+  const std::string text = PendingText();
+  if (std::all_of(text.begin(), text.end(), [](char c) { return Blank(static_cast<std::uint8_t>(c)); })) return 0;
+  return LinesFor(text);
+}
+
 // Before the cursor leaves its line: text still waiting for it goes onto new
 // lines below it, and the area is drawn again. False, with a beep and nothing
 // changed, when there is no room for it; the key is then refused.
@@ -301,7 +309,7 @@ void JoinWithLineAbove() {
 void SplitLine() {
   if (ed.y == ed.lastRow) {
     // A blank line opens after the cursor's line and nothing more happens.
-    if (!RoomForLines(1)) {
+    if (!RoomForLines(1 + WaitingLines())) {
       ui::Beep();
       return;
     }
@@ -388,8 +396,10 @@ void TypeChar(std::uint8_t typed) {
       ui::Beep();
       return;
     }
-    if (!Blank(Cell(last)) && !ed.joined) {
-      const std::string waiting = std::string(1, static_cast<char>(Cell(last))) + PendingText();
+    if (!Blank(Cell(last))) {
+      // After a join the waiting rest grows by one character a key.
+      const std::string waiting = ed.joined ? PendingText() + "x"
+                                            : std::string(1, static_cast<char>(Cell(last))) + PendingText();
       if (!RoomForLines(LinesFor(waiting))) {
         ui::Beep();
         return;
@@ -472,9 +482,8 @@ void NoteEditor(int left, int top, int width, int height, int /*mode*/) {
     if (key == 0 && ext == ui::kScanInsert) {
       ToggleInsert();
     } else if (key == 27) {
-      // Esc always ends the edit, so that a closed window saves the note;
-      // text that waits with no room below it (after lines were opened
-      // meanwhile) is left out, with the beep of PlacePending.
+      // Esc always ends the edit, so that a closed window saves the note.
+      // The keys that open lines keep room for what waits, so this places it.
       PlacePending();
       BarBox(498, 15, 545, 34);
       BarBox(558, 15, 605, 34);
@@ -484,7 +493,7 @@ void NoteEditor(int left, int top, int width, int height, int /*mode*/) {
     } else if (key == 0 && ext == ui::kScanDelete) {
       DeleteUnderCursor();
     } else if (key == 9) {
-      if (!RoomForLines(1)) {
+      if (!RoomForLines(1 + WaitingLines())) {
         ui::Beep();
         continue;
       }
