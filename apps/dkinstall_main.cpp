@@ -7,7 +7,7 @@
 
 namespace {
 
-const plat::CmdSpec kSpec = {
+const plat::CmdUsage kUsage = {
     "dkinstall",
     "",
     "Installs Deskward Plus 1.6 from the package directory it is started in\n"
@@ -20,7 +20,7 @@ const plat::CmdSpec kSpec = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return plat::RunMain(argc, argv, kSpec, [](const plat::CmdLine&) {
+  return plat::RunMain(argc, argv, kUsage, [](const plat::CmdLine&) {
     plat::UseInstallerDrives(true);
     plat::UseWindow();
     return install::RunInstaller();

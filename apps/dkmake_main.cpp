@@ -5,7 +5,7 @@
 
 namespace {
 
-const plat::CmdSpec kSpec = {
+const plat::CmdUsage kUsage = {
     "dkmake",
     "[OPTION]...",
     "Creates every missing Deskward data file and DKWARD.cfg in the current\n"
@@ -17,7 +17,7 @@ const plat::CmdSpec kSpec = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return plat::RunMain(argc, argv, kSpec, [](const plat::CmdLine&) {
+  return plat::RunMain(argc, argv, kUsage, [](const plat::CmdLine&) {
     return dkmake::RunDkmake();
   });
 }

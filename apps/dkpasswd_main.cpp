@@ -6,7 +6,7 @@
 
 namespace {
 
-const plat::CmdSpec kSpec = {
+const plat::CmdUsage kUsage = {
     "dkpasswd",
     "[OPTION]...",
     "Run in the data directory (or name it with --data-dir or --home). Without\n"
@@ -19,7 +19,7 @@ const plat::CmdSpec kSpec = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return plat::RunMain(argc, argv, kSpec, [](const plat::CmdLine& line) {
+  return plat::RunMain(argc, argv, kUsage, [](const plat::CmdLine& line) {
     return shell::RunPasswdTool(line.Has("clear"), plat::ReadSecretLine);
   });
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-const plat::CmdSpec kSpec = {
+const plat::CmdUsage kUsage = {
     "dkward",
     "[OPTION]...\n"
     "  or:  dkward --today [--notify] [--date YYYY-MM-DD] [--data-dir DIR | --home]",
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
       plat::UseWindow();  // the host's date; no window is opened
       return exchange::TodayMain(argc, argv, stdout, stderr);
     }
-  return plat::RunMain(argc, argv, kSpec, [](const plat::CmdLine&) {
+  return plat::RunMain(argc, argv, kUsage, [](const plat::CmdLine&) {
     plat::UseWindow();
     return shell::RunDkward();
   });

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const plat::CmdSpec kSpec = {
+const plat::CmdUsage kUsage = {
     "tool", "[OPTION]... [FILE]", "Does a thing.",
     {{"clear", 0, nullptr, "clear it"}, {"data-dir", 'd', "DIR", "work in DIR"}}, 1};
 
@@ -23,7 +23,7 @@ plat::CmdLine Parse(std::vector<std::string> words) {
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  return plat::ParseCommandLine(static_cast<int>(words.size()), argv.data(), kSpec);
+  return plat::ParseCommandLine(static_cast<int>(words.size()), argv.data(), kUsage);
 }
 
 TEST(CommandLine, OptionsArgumentsAndMistakes) {

@@ -14,7 +14,7 @@ namespace exchange {
 
 namespace {
 
-const plat::CmdSpec kSpec = {
+const plat::CmdUsage kUsage = {
     "dkical",
     "export [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--data-dir DIR | --home] > calendar.ics\n"
     "  or:  dkical import [--dry-run] [--data-dir DIR | --home] calendar.ics",
@@ -66,7 +66,7 @@ int Import(const plat::CmdLine& line, std::FILE* out, std::FILE* err) {
 }  // namespace
 
 int IcalMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
-  const plat::CmdLine line = plat::ParseCommandLine(argc, argv, kSpec);
+  const plat::CmdLine line = plat::ParseCommandLine(argc, argv, kUsage);
   if (line.exitCode >= 0) return FinishOn(line, out, err);
   const std::string verb = line.args.empty() ? "" : line.args[0];
   if (verb == "export" && line.args.size() == 1 && !line.Has("dry-run")) return Export(line, out, err);

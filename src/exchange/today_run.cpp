@@ -82,7 +82,7 @@ int RunToday(const TodayRequest& request, std::FILE* out, std::FILE* err) {
 }
 
 int TodayMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
-  static const plat::CmdSpec kSpec = {
+  static const plat::CmdUsage kUsage = {
       "dkward",
       "--today [--notify] [--date YYYY-MM-DD] [--data-dir DIR | --home]",
       "Prints what the start-up would remind of on a day: the reminder, the day's\n"
@@ -93,7 +93,7 @@ int TodayMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
        plat::kDataDirOption,
        plat::kHomeOption},
   };
-  const plat::CmdLine line = plat::ParseCommandLine(argc, argv, kSpec);
+  const plat::CmdLine line = plat::ParseCommandLine(argc, argv, kUsage);
   if (line.exitCode >= 0) return FinishOn(line, out, err);
   if (!plat::EnterChosenDirectory(line, "dkward")) return 2;
   TodayRequest request;

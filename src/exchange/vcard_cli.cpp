@@ -12,7 +12,7 @@ namespace exchange {
 
 namespace {
 
-const plat::CmdSpec kSpec = {
+const plat::CmdUsage kUsage = {
     "dkvcard",
     "export [--data-dir DIR | --home] > cards.vcf\n"
     "  or:  dkvcard import [--dry-run] [--data-dir DIR | --home] cards.vcf",
@@ -27,7 +27,7 @@ const plat::CmdSpec kSpec = {
 }  // namespace
 
 int VcardMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
-  const plat::CmdLine line = plat::ParseCommandLine(argc, argv, kSpec);
+  const plat::CmdLine line = plat::ParseCommandLine(argc, argv, kUsage);
   if (line.exitCode >= 0) return FinishOn(line, out, err);
   const std::string verb = line.args.empty() ? "" : line.args[0];
   const bool exporting = verb == "export" && line.args.size() == 1 && !line.Has("dry-run");

@@ -29,10 +29,10 @@ std::string OptionColumn(const CmdOption& o) {
   return col;
 }
 
-std::string HelpText(const CmdSpec& spec, const std::vector<CmdOption>& all) {
-  std::string text = std::string("Usage: ") + spec.program;
-  if (*spec.synopsis != '\0') text += std::string(" ") + spec.synopsis;
-  text += std::string("\n") + spec.about + "\n\nOptions:\n";
+std::string HelpText(const CmdUsage& usage, const std::vector<CmdOption>& all) {
+  std::string text = std::string("Usage: ") + usage.program;
+  if (*usage.synopsis != '\0') text += std::string(" ") + usage.synopsis;
+  text += std::string("\n") + usage.about + "\n\nOptions:\n";
   std::size_t width = 0;
   for (const CmdOption& o : all) width = std::max(width, OptionColumn(o).size());
   for (const CmdOption& o : all) {
@@ -43,10 +43,10 @@ std::string HelpText(const CmdSpec& spec, const std::vector<CmdOption>& all) {
   return text;
 }
 
-CmdLine Mistake(const CmdSpec& spec, const std::string& what) {
+CmdLine Mistake(const CmdUsage& usage, const std::string& what) {
   CmdLine line;
   line.exitCode = 2;
-  line.err = std::string(spec.program) + ": " + what + "\nTry '" + spec.program + " --help' for more information.\n";
+  line.err = std::string(usage.program) + ": " + what + "\nTry '" + usage.program + " --help' for more information.\n";
   return line;
 }
 
@@ -65,8 +65,8 @@ std::string CmdLine::Value(const std::string& name) const {
   return value;
 }
 
-CmdLine ParseCommandLine(int argc, char** argv, const CmdSpec& spec) {
-  std::vector<CmdOption> all = spec.options;
+CmdLine ParseCommandLine(int argc, char** argv, const CmdUsage& usage) {
+  std::vector<CmdOption> all = usage.options;
   all.push_back(kHelp);
   all.push_back(kVersion);
 
@@ -100,9 +100,9 @@ CmdLine ParseCommandLine(int argc, char** argv, const CmdSpec& spec) {
       } else {
         name = argv[optind - 1];
       }
-      if (c == ':') return Mistake(spec, "option '" + name + "' needs an argument");
-      if (optopt >= 256) return Mistake(spec, "option '" + name + "' takes no argument");
-      return Mistake(spec, "unknown option '" + name + "'");
+      if (c == ':') return Mistake(usage, "option '" + name + "' needs an argument");
+      if (optopt >= 256) return Mistake(usage, "option '" + name + "' takes no argument");
+      return Mistake(usage, "unknown option '" + name + "'");
     }
     std::size_t index = 0;
     if (c >= 256) {
@@ -114,14 +114,14 @@ CmdLine ParseCommandLine(int argc, char** argv, const CmdSpec& spec) {
     if (std::strcmp(o.name, "help") == 0 || std::strcmp(o.name, "version") == 0) {
       CmdLine answer;
       answer.exitCode = 0;
-      answer.out = o.name[0] == 'h' ? HelpText(spec, all) : std::string(kVersionLine) + "\n";
+      answer.out = o.name[0] == 'h' ? HelpText(usage, all) : std::string(kVersionLine) + "\n";
       return answer;
     }
     line.given.emplace_back(o.name, optarg != nullptr ? optarg : "");
   }
   for (int i = optind; i < argc; ++i) line.args.emplace_back(argv[i]);
-  if (static_cast<int>(line.args.size()) > spec.maxArgs)
-    return Mistake(spec, "unexpected argument '" + line.args[static_cast<std::size_t>(spec.maxArgs)] + "'");
+  if (static_cast<int>(line.args.size()) > usage.maxArgs)
+    return Mistake(usage, "unexpected argument '" + line.args[static_cast<std::size_t>(usage.maxArgs)] + "'");
   return line;
 }
 

@@ -13,7 +13,7 @@ struct CmdOption {
   const char* help;
 };
 
-struct CmdSpec {
+struct CmdUsage {
   const char* program;     // as named in messages and the help
   const char* synopsis;    // after the program's name in the usage line
   const char* about;       // the paragraph below the usage line
@@ -35,7 +35,7 @@ struct CmdLine {
   std::string Value(const std::string& name) const;
 };
 
-CmdLine ParseCommandLine(int argc, char** argv, const CmdSpec& spec);
+CmdLine ParseCommandLine(int argc, char** argv, const CmdUsage& usage);
 
 // Prints what ParseCommandLine left to print and returns its exit code.
 int FinishCommandLine(const CmdLine& line);

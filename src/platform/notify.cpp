@@ -44,8 +44,8 @@ int Notify(const std::vector<Notification>& items, std::string& error) {
   char* name = nullptr;
   char* vendor = nullptr;
   char* version = nullptr;
-  char* spec = nullptr;
-  if (!notify_get_server_info(&name, &vendor, &version, &spec)) {
+  char* protocolVersion = nullptr;
+  if (!notify_get_server_info(&name, &vendor, &version, &protocolVersion)) {
     error = "no desktop notification service is running in this session";
     notify_uninit();
     return kNoNotificationService;
@@ -53,7 +53,7 @@ int Notify(const std::vector<Notification>& items, std::string& error) {
   g_free(name);
   g_free(vendor);
   g_free(version);
-  g_free(spec);
+  g_free(protocolVersion);
   const bool markup = ServerReadsMarkup();
   int result = 0;
   for (const Notification& item : items) {

@@ -5,10 +5,10 @@
 
 namespace plat {
 
-int RunMain(int argc, char** argv, const CmdSpec& spec, ProgramBody body) {
-  const CmdLine line = ParseCommandLine(argc, argv, spec);
+int RunMain(int argc, char** argv, const CmdUsage& usage, ProgramBody body) {
+  const CmdLine line = ParseCommandLine(argc, argv, usage);
   if (line.exitCode >= 0) return FinishCommandLine(line);
-  if (!EnterChosenDirectory(line, spec.program)) return 1;
+  if (!EnterChosenDirectory(line, usage.program)) return 1;
   try {
     return body(line);
   } catch (const ExitRequest& request) {

@@ -9,6 +9,6 @@ namespace plat {
 // (see datahome.h) and runs `body`. The result is the exit code: body's, or
 // that of the run-time error that unwound it.
 using ProgramBody = int (*)(const CmdLine& line);
-int RunMain(int argc, char** argv, const CmdSpec& spec, ProgramBody body);
+int RunMain(int argc, char** argv, const CmdUsage& usage, ProgramBody body);
 
 }  // namespace plat
