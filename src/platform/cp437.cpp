@@ -1,5 +1,6 @@
-// The code page 437 codec, over the glyph table's Unicode column; the
-// character of each code, from the host's iconv table.
+// Code page 437 and UTF-8: the character of each code (the host's iconv
+// table, and the font's glyph column where iconv has none) and the one
+// UTF-8 codec of the program.
 #include "platform/cp437.h"
 
 #include <iconv.h>
@@ -13,100 +14,86 @@
 
 namespace plat {
 
-namespace {
+std::u32string Utf8ToUnicode(std::string_view utf8) {
+  std::u32string out;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    int extra;
+    std::uint32_t cp;
+    if (lead < 0x80) {
+      extra = 0;
+      cp = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = lead & 0x07u;
+    } else {
+      ++i;  // a stray continuation byte or an invalid lead
+      out.push_back(kMalformed);
+      continue;
+    }
+    std::size_t j = i + 1;
+    bool ok = true;
+    for (int n = 0; n < extra; ++n, ++j) {
+      if (j >= utf8.size() || (static_cast<unsigned char>(utf8[j]) & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (static_cast<unsigned char>(utf8[j]) & 0x3Fu);
+    }
+    i = j;
+    static const std::uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+    const bool bad = !ok || cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000);
+    out.push_back(bad ? kMalformed : static_cast<char32_t>(cp));
+  }
+  return out;
+}
 
-void PutUtf8(std::uint32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+std::string UnicodeToUtf8(char32_t ch) {
+  const auto c = static_cast<std::uint32_t>(ch);
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
   } else {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
   }
+  return out;
 }
-
-int CodeOf(std::uint32_t cp) {
-  if (cp < 0x80) return static_cast<int>(cp);
-  for (int code = 1; code < 256; ++code)
-    if (code >= 0x80 || code < 0x20)
-      if (kCp437Unicode[code] == cp) return code;
-  return -1;
-}
-
-// One character of `s` from `i`; false for an invalid sequence (i moves on).
-bool NextCodePoint(std::string_view s, std::size_t& i, std::uint32_t& cp) {
-  const auto lead = static_cast<unsigned char>(s[i++]);
-  int extra = 0;
-  if (lead < 0x80) {
-    cp = lead;
-    return true;
-  }
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    cp = lead & 0x1Fu;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    cp = lead & 0x0Fu;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    cp = lead & 0x07u;
-  } else {
-    return false;
-  }
-  for (int n = 0; n < extra; ++n, ++i) {
-    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3Fu);
-  }
-  static const std::uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
-  return cp >= kLeast[extra] && cp <= 0x10FFFF;
-}
-
-}  // namespace
 
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
-  for (const char c : cp437) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code == 0) {
-      out.push_back(' ');
-    } else if (code < 0x80 && code >= 0x20) {
-      out.push_back(c);
-    } else {
-      PutUtf8(kCp437Unicode[code], out);
-    }
-  }
+  for (const char c : cp437) out += UnicodeToUtf8(Cp437ToUnicode(static_cast<std::uint8_t>(c)));
   return out;
 }
 
 std::string Utf8ToCp437(std::string_view utf8, char replacement, int& unmapped) {
   std::string out;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    std::uint32_t cp = 0;
-    if (!NextCodePoint(utf8, i, cp)) {
-      out.push_back(replacement);
-      ++unmapped;
-      continue;
-    }
-    if (cp == '\t') {
-      out.push_back(' ');
-      continue;
-    }
-    if (cp == '\n') {
+  for (const char32_t ch : Utf8ToUnicode(utf8)) {
+    if (ch == U'\n') {
       out.push_back('\n');
-      continue;
-    }
-    if (cp < 0x20 || cp == 0x7F) continue;
-    const int code = CodeOf(cp);
-    if (code < 0) {
-      out.push_back(replacement);
-      ++unmapped;
-    } else {
-      out.push_back(static_cast<char>(code));
+    } else if (ch == U'\t') {
+      out.push_back(' ');
+    } else if (ch >= 0x20 && ch != 0x7F) {
+      const int code = UnicodeToCp437(ch);
+      if (code < 0) ++unmapped;
+      out.push_back(code < 0 ? replacement : static_cast<char>(code));
     }
   }
   return out;

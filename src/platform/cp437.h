@@ -14,6 +14,12 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // `replacement` and is counted in `unmapped`, as is an invalid byte sequence.
 std::string Utf8ToCp437(std::string_view utf8, char replacement, int& unmapped);
 
+// The characters of a UTF-8 text, a malformed sequence giving kMalformed
+// (which has no code page 437 form), and one character's UTF-8.
+constexpr char32_t kMalformed = U'\uFFFD';
+std::u32string Utf8ToUnicode(std::string_view utf8);
+std::string UnicodeToUtf8(char32_t ch);
+
 // The character a code shows, and back. The upper half comes from the host's
 // iconv table; the glyphs at codes 1-31 and 127 (which iconv reads as control
 // characters) from the font's own table. Code 0 shows a space; a character

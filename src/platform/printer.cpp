@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/hostio.h"
 #include "platform/settings.h"
-#include "platform/surface.h"
 
 extern char** environ;
 
@@ -174,21 +174,9 @@ std::uint8_t DeviceStatus(const std::string& path) {
 std::string ToUtf8(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (char ch : text) {
+  for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      out += ch;
-      continue;
-    }
-    const unsigned u = kCp437Unicode[c];
-    if (u < 0x800) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (u >> 12));
-      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    }
+    out += c < 0x80 ? std::string(1, ch) : UnicodeToUtf8(Cp437ToUnicode(c));
   }
   return out;
 }

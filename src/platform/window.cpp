@@ -4,6 +4,7 @@
 // the waits, and how the window's end becomes Esc.
 #include <cstdio>
 
+#include "platform/cp437.h"
 #include "platform/endsignals.h"
 #include "platform/exitcode.h"
 #include "platform/window_impl.h"
@@ -120,8 +121,8 @@ bool Window::OnText(const char* text) {
   if ((mod & KMOD_CTRL) != 0 && (mod & KMOD_RALT) == 0) return false;
   if (winkeys::IsKeypad(lastScancode)) return false;
   bool any = false;
-  for (const char32_t ch : winkeys::Utf8ToUnicode(text)) {
-    const std::string cp = winkeys::Utf8ToCp437(winkeys::UnicodeToUtf8(ch));
+  for (const char32_t ch : Utf8ToUnicode(text)) {
+    const std::string cp = winkeys::Utf8ToCp437(UnicodeToUtf8(ch));
     // A character without a code page 437 form still reaches a program on
     // the text screen, which takes Unicode; the organizer's screens never
     // see it.

@@ -183,67 +183,6 @@ int Cp437Of(std::uint32_t cp) {
 }
 }  // namespace
 
-std::u32string Utf8ToUnicode(std::string_view utf8) {
-  std::u32string out;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    int extra;
-    std::uint32_t cp;
-    if (lead < 0x80) {
-      extra = 0;
-      cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = lead & 0x07u;
-    } else {
-      ++i;  // a stray continuation byte or an invalid lead
-      continue;
-    }
-    std::size_t j = i + 1;
-    bool ok = true;
-    for (int n = 0; n < extra; ++n, ++j) {
-      if (j >= utf8.size() || (static_cast<unsigned char>(utf8[j]) & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[j]) & 0x3Fu);
-    }
-    i = j;
-    static const std::uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
-    if (!ok || cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) continue;
-    out.push_back(static_cast<char32_t>(cp));
-  }
-  return out;
-}
-
-std::string UnicodeToUtf8(char32_t ch) {
-  const auto c = static_cast<std::uint32_t>(ch);
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
   for (const char32_t cp : Utf8ToUnicode(utf8)) {

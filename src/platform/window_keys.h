@@ -42,8 +42,4 @@ int KeypadDigit(int scancode);
 // form, control characters and malformed sequences are dropped.
 std::string Utf8ToCp437(std::string_view utf8);
 
-// The characters of a UTF-8 text (malformed sequences dropped), and back.
-std::u32string Utf8ToUnicode(std::string_view utf8);
-std::string UnicodeToUtf8(char32_t ch);
-
 }  // namespace plat::winkeys

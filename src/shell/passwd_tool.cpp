@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/hostfile.h"
-#include "platform/surface.h"
 #include "state/settings.h"
 
 namespace shell {
@@ -78,45 +78,16 @@ bool AskNewPassword(SecretReader reader, std::string& keys, const char*& why) {
 
 bool Utf8ToKeyCodes(const std::string& utf8, std::string& out) {
   out.clear();
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto b = static_cast<std::uint8_t>(utf8[i]);
-    std::uint32_t cp;
-    int more;
-    if (b < 0x80) {
-      cp = b;
-      more = 0;
-    } else if ((b & 0xE0) == 0xC0) {
-      cp = b & 0x1Fu;
-      more = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-      cp = b & 0x0Fu;
-      more = 2;
-    } else if ((b & 0xF8) == 0xF0) {
-      cp = b & 0x07u;
-      more = 3;
-    } else {
-      return false;
-    }
-    if (more > 0 && i + static_cast<std::size_t>(more) >= utf8.size()) return false;
-    for (int k = 1; k <= more; ++k) {
-      const auto c = static_cast<std::uint8_t>(utf8[i + static_cast<std::size_t>(k)]);
-      if ((c & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (c & 0x3Fu);
-    }
-    i += static_cast<std::size_t>(more) + 1;
-    if (cp < 0x80) {
-      if (more != 0) return false;  // overlong form
-      out.push_back(static_cast<char>(cp));
+  for (const char32_t ch : plat::Utf8ToUnicode(utf8)) {
+    if (ch == plat::kMalformed) return false;
+    if (ch < 0x80) {
+      out.push_back(static_cast<char>(ch));
       continue;
     }
-    int code = -1;
-    for (int c = 128; c < 256; ++c)
-      if (plat::kCp437Unicode[c] == cp) {
-        code = c;
-        break;
-      }
-    if (code < 0) return false;
+    // The keyboard gives the upper half of the code page; a glyph code below
+    // 32 is no key.
+    const int code = plat::UnicodeToCp437(ch);
+    if (code < 128) return false;
     out.push_back(static_cast<char>(code));
   }
   return true;
