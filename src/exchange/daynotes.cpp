@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "calendar/keylists.h"
 #include "notes/noterec.h"
 #include "platform/files.h"
 
@@ -35,19 +36,17 @@ DayNotes LoadDayNotes() {
   plat::IoResult();
   notes::OpenNoteFile(kFile);
   notes::CountNoteRecords();
+  notes::CloseNoteFile();
+  plat::IoResult();
   d.count = notes::noteCount;
-  for (std::uint32_t n = 0; n < d.count; ++n) {
-    notes::ReadNote(n);
-    if (plat::IoResult() != 0) continue;
-    const std::string key = notes::Heading(notes::noteRecord);
+  calendar::ScanHeadings(kFile, notes::kNoteRecordSize, d.count, [&d](std::uint32_t n, std::string_view key) {
     if (key.empty()) {
       d.free.push_back(n);
     } else {
-      d.firstByKey.emplace(key, n);  // the first record of a key stays
+      d.firstByKey.emplace(std::string(key), n);  // the first record of a key stays
     }
-  }
-  notes::CloseNoteFile();
-  plat::IoResult();
+    return true;
+  });
   return d;
 }
 

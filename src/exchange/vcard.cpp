@@ -182,17 +182,14 @@ VcardImport ImportCards(const std::string& vcfText, bool dryRun) {
   phonebook::OpenPhoneFile(phonebook::kPhoneFile);
   phonebook::CountPhoneRecords();
   std::uint32_t count = phonebook::phoneCount;
-  for (std::uint32_t n = 0; n < count; ++n) {
-    phonebook::ReadPhoneRecord(n);
-    if (plat::IoResult() != 0) break;
-    const std::string a = phonebook::FieldText(phonebook::phoneRecord, 1);
-    const std::string b = phonebook::FieldText(phonebook::phoneRecord, 2);
-    if (a.empty() && b.empty()) {
+  phonebook::ScanPhoneFields(count, 1, 2, [&](std::uint32_t n, const std::string_view* f) {
+    if (f[0].empty() && f[1].empty()) {
       freeRecords.push_back(n);
     } else {
-      present.insert({a, b});
+      present.insert({std::string(f[0]), std::string(f[1])});
     }
-  }
+    return true;
+  });
   phonebook::ClosePhoneFile();
   plat::IoResult();
   std::size_t nextFree = 0;
