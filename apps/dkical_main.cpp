@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "exchange/ical_cli.h"
-#include "platform/backend.h"
-#include "platform/exitcode.h"
+#include "platform/core/exitcode.h"
+#include "platform/headless/backend.h"
 
 int main(int argc, char** argv) {
   plat::UseWindow();  // the host's date; no window is opened

@@ -1,9 +1,9 @@
 // dkinstall: copies the package from the directory it is started in (drive A)
 // to a directory of drive C or D.
 #include "install/installer.h"
-#include "platform/backend.h"
-#include "platform/program_main.h"
-#include "platform/settings.h"
+#include "platform/headless/backend.h"
+#include "platform/host/settings.h"
+#include "platform/run/program_main.h"
 
 namespace {
 

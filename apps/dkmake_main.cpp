@@ -1,7 +1,7 @@
 // dkmake: creates every missing data file in the current directory.
 #include "dkmake/dkmake.h"
-#include "platform/datahome.h"
-#include "platform/program_main.h"
+#include "platform/host/datahome.h"
+#include "platform/run/program_main.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // dkpasswd: sets or clears the start-up password in DKWARD.cfg.
-#include "platform/datahome.h"
-#include "platform/hostfile.h"
-#include "platform/program_main.h"
+#include "platform/host/datahome.h"
+#include "platform/host/hostfile.h"
+#include "platform/run/program_main.h"
 #include "shell/passwd_tool.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "exchange/vcard_cli.h"
-#include "platform/exitcode.h"
+#include "platform/core/exitcode.h"
 
 int main(int argc, char** argv) {
   try {

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "exchange/today_run.h"
-#include "platform/backend.h"
-#include "platform/datahome.h"
-#include "platform/program_main.h"
+#include "platform/headless/backend.h"
+#include "platform/host/datahome.h"
+#include "platform/run/program_main.h"
 #include "shell/startup.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <vector>
 
-#include "notes/noterec.h"
-#include "planner/dailyrec.h"
-#include "platform/clock.h"
+#include "platform/core/clock.h"
+#include "records/dailyrec.h"
+#include "records/noterec.h"
 
 namespace calbench {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/headless.h"
-#include "platform/input.h"
-#include "platform/surface.h"
-#include "platform/window_convert.h"
+#include "platform/core/input.h"
+#include "platform/core/surface.h"
+#include "platform/headless/backend.h"
+#include "platform/headless/headless.h"
+#include "platform/window/window_convert.h"
 #include "ui/draw.h"
 #include "ui/graph.h"
 

@@ -2,9 +2,9 @@
 // loop reads F10, redraws the whole main screen and shows it.
 #include <benchmark/benchmark.h>
 
-#include "platform/headless.h"
-#include "state/settings.h"
+#include "platform/headless/headless.h"
 #include "shell/startup.h"
+#include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "phonebook/phonebook.h"
-#include "phonebook/phonerec.h"
 #include "phonebook_gen.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
+#include "records/phonerec.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"

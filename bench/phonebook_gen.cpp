@@ -3,7 +3,7 @@
 #include <fstream>
 #include <vector>
 
-#include "phonebook/phonerec.h"
+#include "records/phonerec.h"
 
 namespace dkbench {
 

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "planner/dailyrec.h"
 #include "planner/planner.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
+#include "records/dailyrec.h"
 #include "ui/widgets.h"
 
 namespace fs = std::filesystem;

@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
-#include "platform/backend.h"
-#include "platform/input.h"
-#include "platform/settings.h"
-#include "platform/surface.h"
+#include "platform/core/input.h"
+#include "platform/core/surface.h"
+#include "platform/headless/backend.h"
+#include "platform/host/settings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "notes/editor.h"
-#include "notes/noterec.h"
+#include "records/noterec.h"
 #include "target.h"
 #include "world.h"
 

@@ -1,7 +1,7 @@
 // HBPHONE.dat, of any length, in the phone book; the input is a key script
 // and the file's bytes.
 #include "phonebook/phonebook.h"
-#include "phonebook/phonerec.h"
+#include "records/phonerec.h"
 #include "target.h"
 #include "world.h"
 

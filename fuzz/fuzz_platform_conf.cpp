@@ -1,8 +1,8 @@
 // The platform settings file: window, drives, LPT1 and the COM ports.
 #include <cstdlib>
 
-#include "platform/printer.h"
-#include "platform/settings.h"
+#include "platform/devices/printer.h"
+#include "platform/host/settings.h"
 #include "target.h"
 #include "world.h"
 

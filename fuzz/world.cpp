@@ -11,11 +11,11 @@
 #include <string>
 
 #include "dkmake/dkmake.h"
-#include "platform/exitcode.h"
-#include "platform/faults.h"
-#include "platform/headless.h"
-#include "platform/input.h"
-#include "platform/settings.h"
+#include "platform/core/exitcode.h"
+#include "platform/core/input.h"
+#include "platform/headless/headless.h"
+#include "platform/host/faults.h"
+#include "platform/host/settings.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "harness.h"
-#include "notes/noterec.h"
-#include "platform/headless.h"
-#include "state/settings.h"
+#include "platform/headless/headless.h"
+#include "records/noterec.h"
 #include "shell/startup.h"
+#include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/widgets.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "harness.h"
-#include "platform/headless.h"
-#include "platform/surface.h"
+#include "platform/core/surface.h"
+#include "platform/headless/headless.h"
 #include "state/settings.h"
 #include "ui/calculator.h"
 #include "ui/draw.h"

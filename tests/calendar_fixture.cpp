@@ -5,9 +5,9 @@
 
 #include "calendar/calendar.h"
 #include "calendar/links.h"
-#include "notes/noterec.h"
-#include "platform/clock.h"
-#include "platform/surface.h"
+#include "platform/core/clock.h"
+#include "platform/core/surface.h"
+#include "records/noterec.h"
 
 namespace caltest {
 

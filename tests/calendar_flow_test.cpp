@@ -2,8 +2,8 @@
 #include <string>
 
 #include "calendar_fixture.h"
-#include "platform/clock.h"
-#include "platform/headless.h"
+#include "platform/core/clock.h"
+#include "platform/headless/headless.h"
 #include "shell/startup.h"
 #include "ui/event.h"
 

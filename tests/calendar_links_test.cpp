@@ -6,9 +6,9 @@
 
 #include "calendar/calendar.h"
 #include "calendar_fixture.h"
-#include "platform/clock.h"
-#include "platform/headless.h"
-#include "platform/surface.h"
+#include "platform/core/clock.h"
+#include "platform/core/surface.h"
+#include "platform/headless/headless.h"
 #include "ui/event.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "calendar/calendar.h"
 #include "calendar_fixture.h"
 #include "envguard.h"
-#include "notes/noterec.h"
-#include "platform/clock.h"
-#include "platform/headless.h"
+#include "platform/core/clock.h"
+#include "platform/headless/headless.h"
+#include "records/noterec.h"
 #include "ui/event.h"
 
 namespace {

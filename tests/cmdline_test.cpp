@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "harness.h"
-#include "platform/cmdline.h"
+#include "platform/core/cmdline.h"
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
-#include "platform/headless.h"
-#include "platform/surface.h"
+#include "platform/core/surface.h"
+#include "platform/headless/headless.h"
 #include "ui/console.h"
 #include "ui/draw.h"
 #include "ui/graph.h"

@@ -7,8 +7,8 @@
 
 #include "harness.h"
 #include "notes/editor.h"
-#include "notes/noterec.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
+#include "records/noterec.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/settings.h"
+#include "platform/host/settings.h"
 
 namespace dktest {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
-#include "platform/clock.h"
-#include "platform/headless.h"
-#include "ui/event.h"
+#include "platform/core/clock.h"
+#include "platform/headless/headless.h"
 #include "ui/draw.h"
+#include "ui/event.h"
 #include "ui/graph.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "notes/noterec.h"
-#include "planner/dailyrec.h"
+#include "records/dailyrec.h"
+#include "records/noterec.h"
 
 namespace dktest {
 

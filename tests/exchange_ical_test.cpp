@@ -6,13 +6,13 @@
 #include <set>
 #include <string>
 
-#include "exchange/ical.h"
 #include "envguard.h"
+#include "exchange/ical.h"
 #include "exchange_fixtures.h"
 #include "harness.h"
-#include "notes/noterec.h"
-#include "platform/exitcode.h"
-#include "platform/headless.h"
+#include "platform/core/exitcode.h"
+#include "platform/headless/headless.h"
+#include "records/noterec.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <string>
 
+#include "envguard.h"
 #include "exchange/today_run.h"
 #include "exchange_fixtures.h"
-#include "envguard.h"
 #include "harness.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "state/settings.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "exchange/vcard.h"
 #include "exchange/vformat.h"
 #include "harness.h"
-#include "phonebook/phonerec.h"
+#include "records/phonerec.h"
 #include "state/settings.h"
 
 namespace {

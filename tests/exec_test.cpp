@@ -11,10 +11,10 @@
 
 #include "envguard.h"
 #include "harness.h"
-#include "platform/clock.h"
-#include "platform/exec.h"
-#include "platform/headless.h"
-#include "platform/settings.h"
+#include "platform/core/clock.h"
+#include "platform/headless/headless.h"
+#include "platform/host/settings.h"
+#include "platform/run/exec.h"
 
 namespace fs = std::filesystem;
 

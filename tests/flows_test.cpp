@@ -4,8 +4,8 @@
 #include <string>
 
 #include "harness.h"
-#include "platform/headless.h"
-#include "platform/surface.h"
+#include "platform/core/surface.h"
+#include "platform/headless/headless.h"
 #include "shell/startup.h"
 #include "ui/draw.h"
 #include "ui/event.h"

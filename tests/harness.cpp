@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/faults.h"
-#include "platform/headless.h"
-#include "platform/input.h"
-#include "platform/surface.h"
+#include "platform/core/input.h"
+#include "platform/core/surface.h"
+#include "platform/headless/headless.h"
+#include "platform/host/faults.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"

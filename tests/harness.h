@@ -56,7 +56,7 @@ int ExitCodeOf(F&& f);
 
 }  // namespace dktest
 
-#include "platform/exitcode.h"
+#include "platform/core/exitcode.h"
 
 template <typename F>
 int dktest::ExitCodeOf(F&& f) {

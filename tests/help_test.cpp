@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "harness.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "ui/help.h"
 
 namespace {

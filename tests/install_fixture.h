@@ -13,9 +13,9 @@
 #include "install/installer.h"
 #include "install/installfiles.h"
 #include "planner_fixture.h"
-#include "platform/files.h"
-#include "platform/headless.h"
-#include "platform/settings.h"
+#include "platform/headless/headless.h"
+#include "platform/host/files.h"
+#include "platform/host/settings.h"
 
 namespace dktest {
 

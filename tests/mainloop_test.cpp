@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
-#include "platform/headless.h"
-#include "platform/input.h"
-#include "platform/surface.h"
-#include "state/settings.h"
+#include "platform/core/input.h"
+#include "platform/core/surface.h"
+#include "platform/headless/headless.h"
 #include "shell/startup.h"
+#include "state/settings.h"
 #include "ui/event.h"
 
 namespace {

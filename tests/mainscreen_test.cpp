@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "harness.h"
-#include "platform/surface.h"
+#include "platform/core/surface.h"
 #include "shell/mainscreen.h"
 #include "state/settings.h"
 #include "ui/graph.h"

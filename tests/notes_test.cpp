@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "harness.h"
-#include "notes/noterec.h"
 #include "notes/notesapp.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
+#include "records/noterec.h"
 #include "state/settings.h"
 #include "ui/event.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "harness.h"
-#include "platform/hostfile.h"
+#include "platform/host/hostfile.h"
 #include "shell/passwd_tool.h"
 #include "shell/password.h"
 #include "state/settings.h"

@@ -3,9 +3,9 @@
 
 #include "envguard.h"
 #include "phonebook_fixture.h"
-#include "platform/headless.h"
-#include "platform/serial.h"
-#include "platform/settings.h"
+#include "platform/devices/serial.h"
+#include "platform/headless/headless.h"
+#include "platform/host/settings.h"
 #include "serial_pty.h"
 #include "state/settings.h"
 #include "ui/event.h"

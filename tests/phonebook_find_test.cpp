@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "phonebook/phonecmds.h"
-#include "phonebook/phonerec.h"
 #include "phonebook/phoneview.h"
 #include "phonebook_fixture.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
+#include "records/phonerec.h"
 #include "ui/event.h"
 
 namespace {

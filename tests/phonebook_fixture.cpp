@@ -2,9 +2,9 @@
 
 #include "phonebook/phonebook.h"
 #include "phonebook/phonecmds.h"
-#include "phonebook/phonerec.h"
 #include "phonebook/phoneview.h"
-#include "platform/surface.h"
+#include "platform/core/surface.h"
+#include "records/phonerec.h"
 #include "ui/draw.h"
 #include "ui/graph.h"
 

@@ -3,8 +3,8 @@
 
 #include "envguard.h"
 #include "phonebook_fixture.h"
-#include "platform/serial.h"
-#include "platform/settings.h"
+#include "platform/devices/serial.h"
+#include "platform/host/settings.h"
 #include "serial_pty.h"
 #include "shell/startup.h"
 #include "ui/event.h"

@@ -6,8 +6,8 @@
 
 #include "envguard.h"
 #include "phonebook_fixture.h"
-#include "platform/headless.h"
-#include "platform/settings.h"
+#include "platform/headless/headless.h"
+#include "platform/host/settings.h"
 #include "ui/event.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "phonebook/phonerec.h"
-#include "platform/faults.h"
 #include "phonebook_fixture.h"
+#include "platform/host/faults.h"
+#include "records/phonerec.h"
 #include "state/settings.h"
 #include "ui/event.h"
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "envguard.h"
-#include "planner/dailyrec.h"
 #include "planner/planner.h"
 #include "planner/sheet.h"
 #include "planner_fixture.h"
-#include "platform/headless.h"
-#include "platform/surface.h"
+#include "platform/core/surface.h"
+#include "platform/headless/headless.h"
+#include "records/dailyrec.h"
 #include "shell/startup.h"
 #include "state/settings.h"
 #include "ui/event.h"

@@ -1,8 +1,8 @@
 #include "planner_fixture.h"
 
 #include "planner/planner.h"
-#include "platform/files.h"
-#include "platform/surface.h"
+#include "platform/core/surface.h"
+#include "platform/host/files.h"
 
 namespace dktest {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "harness.h"
-#include "planner/dailyrec.h"
+#include "records/dailyrec.h"
 
 namespace dktest {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "planner/dailyrec.h"
 #include "planner/planner.h"
 #include "planner_fixture.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
+#include "records/dailyrec.h"
 #include "ui/widgets.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "envguard.h"
 #include "harness.h"
-#include "platform/settings.h"
+#include "platform/host/settings.h"
 
 namespace fs = std::filesystem;
 

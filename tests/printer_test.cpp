@@ -10,8 +10,8 @@
 
 #include "envguard.h"
 #include "harness.h"
-#include "platform/printer.h"
-#include "platform/settings.h"
+#include "platform/devices/printer.h"
+#include "platform/host/settings.h"
 
 namespace fs = std::filesystem;
 

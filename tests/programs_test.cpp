@@ -8,12 +8,12 @@
 
 #include "envguard.h"
 #include "harness.h"
-#include "platform/headless.h"
-#include "platform/settings.h"
-#include "platform/surface.h"
-#include "state/settings.h"
+#include "platform/core/surface.h"
+#include "platform/headless/headless.h"
+#include "platform/host/settings.h"
 #include "shell/programs.h"
 #include "shell/startup.h"
+#include "state/settings.h"
 #include "ui/event.h"
 
 namespace fs = std::filesystem;

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "harness.h"
+#include "platform/host/files.h"
+#include "records/dailyrec.h"
+#include "records/noterec.h"
 #include "unprivileged.h"
-#include "notes/noterec.h"
-#include "planner/dailyrec.h"
-#include "platform/files.h"
 
 namespace fs = std::filesystem;
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "harness.h"
-#include "notes/noterec.h"
-#include "platform/headless.h"
-#include "platform/surface.h"
+#include "platform/core/surface.h"
+#include "platform/headless/headless.h"
+#include "records/noterec.h"
 #include "reminders/reminders.h"
 #include "ui/draw.h"
 

@@ -7,8 +7,8 @@
 
 #include "envguard.h"
 #include "harness.h"
-#include "platform/headless.h"
-#include "platform/settings.h"
+#include "platform/headless/headless.h"
+#include "platform/host/settings.h"
 #include "reminders_fixture.h"
 #include "state/settings.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "harness.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "reminders_fixture.h"
 #include "state/settings.h"
 #include "ui/event.h"

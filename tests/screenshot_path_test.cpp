@@ -7,7 +7,7 @@
 
 #include "envguard.h"
 #include "harness.h"
-#include "platform/screenshot_path.h"
+#include "platform/window/screenshot_path.h"
 
 namespace fs = std::filesystem;
 

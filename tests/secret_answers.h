@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hostfile.h"
+#include "platform/host/hostfile.h"
 
 namespace dktest {
 

@@ -1,13 +1,13 @@
 // The serial service against a pseudo-terminal modem.
-#include "platform/serial.h"
+#include "platform/devices/serial.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "envguard.h"
-#include "platform/headless.h"
-#include "platform/settings.h"
+#include "platform/headless/headless.h"
+#include "platform/host/settings.h"
 #include "serial_pty.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "harness.h"
-#include "platform/headless.h"
-#include "platform/input.h"
-#include "platform/surface.h"
+#include "platform/core/input.h"
+#include "platform/core/surface.h"
+#include "platform/headless/headless.h"
 #include "shell/password.h"
-#include "state/settings.h"
 #include "shell/startup.h"
+#include "state/settings.h"
 #include "ui/event.h"
 
 namespace {

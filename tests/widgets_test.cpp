@@ -4,7 +4,7 @@
 
 #include "envguard.h"
 #include "harness.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/clicklatch.h"
-#include "platform/cp437.h"
-#include "platform/window_keys.h"
+#include "platform/core/cp437.h"
+#include "platform/window/clicklatch.h"
+#include "platform/window/window_keys.h"
 
 namespace {
 

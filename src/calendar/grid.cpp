@@ -6,10 +6,10 @@
 #include <string>
 
 #include "calendar/calendar.h"
-#include "calendar/keylists.h"
-#include "notes/noterec.h"
-#include "planner/dailyrec.h"
-#include "platform/clock.h"
+#include "platform/core/clock.h"
+#include "records/dailyrec.h"
+#include "records/keylists.h"
+#include "records/noterec.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/graph.h"

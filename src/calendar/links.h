@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "notes/noterec.h"
+#include "records/noterec.h"
 
 namespace calendar {
 

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <string>
 
-#include "notes/noterec.h"
-#include "phonebook/phonerec.h"
-#include "planner/dailyrec.h"
-#include "platform/exitcode.h"
-#include "platform/hostfile.h"
+#include "platform/core/exitcode.h"
+#include "platform/host/hostfile.h"
+#include "records/dailyrec.h"
+#include "records/noterec.h"
+#include "records/phonerec.h"
 
 namespace dkmake {
 

@@ -1,7 +1,7 @@
 // Command-line pieces of the exchange tools.
 #include "exchange/cli.h"
 
-#include "platform/files.h"
+#include "platform/host/files.h"
 
 namespace exchange {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cmdline.h"
+#include "platform/core/cmdline.h"
 
 namespace exchange {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "calendar/keylists.h"
-#include "notes/noterec.h"
-#include "platform/files.h"
+#include "platform/host/files.h"
+#include "records/keylists.h"
+#include "records/noterec.h"
 
 namespace exchange {
 

@@ -5,10 +5,10 @@
 
 #include "exchange/cli.h"
 #include "exchange/ical.h"
-#include "exchange/today_run.h"
-#include "platform/clock.h"
-#include "platform/cmdline.h"
-#include "platform/datahome.h"
+#include "platform/core/clock.h"
+#include "platform/core/cmdline.h"
+#include "platform/host/datahome.h"
+#include "records/dates.h"
 
 namespace exchange {
 

@@ -5,15 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "exchange/daytext.h"
 #include "exchange/ical.h"
 #include "exchange/today.h"
-#include "notes/noterec.h"
-#include "planner/dailyrec.h"
-#include "platform/clock.h"
-#include "platform/cp437.h"
-#include "platform/readonly.h"
-#include "reminders/heading.h"
+#include "platform/core/clock.h"
+#include "platform/core/cp437.h"
+#include "platform/host/readonly.h"
+#include "records/dailyrec.h"
+#include "records/dates.h"
+#include "records/heading.h"
+#include "records/noterec.h"
 #include "state/settings.h"
 
 namespace exchange {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "exchange/daynotes.h"
-#include "exchange/daytext.h"
 #include "exchange/ical.h"
-#include "platform/clock.h"
-#include "platform/cp437.h"
+#include "platform/core/clock.h"
+#include "platform/core/cp437.h"
+#include "records/dates.h"
 
 namespace exchange {
 

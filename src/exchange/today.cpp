@@ -4,14 +4,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "exchange/daytext.h"
-#include "notes/notebody.h"
-#include "notes/noterec.h"
-#include "planner/dailyrec.h"
-#include "planner/hours.h"
-#include "platform/cp437.h"
-#include "platform/readonly.h"
-#include "reminders/heading.h"
+#include "platform/core/cp437.h"
+#include "platform/host/readonly.h"
+#include "records/dailyrec.h"
+#include "records/dates.h"
+#include "records/heading.h"
+#include "records/hours.h"
+#include "records/noterec.h"
 #include "state/settings.h"
 
 namespace exchange {

@@ -1,28 +1,21 @@
 // The --today command: read the day, print it or notify it.
 #include "exchange/today_run.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <vector>
 
 #include "exchange/cli.h"
 #include "exchange/today.h"
-#include "platform/clock.h"
-#include "platform/cmdline.h"
-#include "platform/datahome.h"
-#include "platform/notify.h"
+#include "platform/core/clock.h"
+#include "platform/core/cmdline.h"
+#include "platform/devices/notify.h"
+#include "platform/host/datahome.h"
+#include "records/dates.h"
 
 namespace exchange {
 
 namespace {
 
-bool Number(const std::string& text, std::size_t from, std::size_t length, int& value) {
-  const char* first = text.data() + from;
-  const char* last = first + length;
-  for (const char* p = first; p < last; ++p)
-    if (*p < '0' || *p > '9') return false;
-  return std::from_chars(first, last, value).ec == std::errc{};
-}
 
 std::vector<plat::Notification> AsNotifications(const DaySummary& s) {
   std::vector<plat::Notification> items;
@@ -35,16 +28,6 @@ std::vector<plat::Notification> AsNotifications(const DaySummary& s) {
 }
 
 }  // namespace
-
-bool ParseIsoDate(const std::string& text, int& year, int& month, int& day) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  if (!Number(text, 0, 4, year) || !Number(text, 5, 2, month) || !Number(text, 8, 2, day)) return false;
-  if (month < 1 || month > 12 || day < 1) return false;
-  static const int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (day > kDays[month - 1]) return false;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return !(month == 2 && day == 29 && !leap);
-}
 
 int RunToday(const TodayRequest& request, std::FILE* out, std::FILE* err) {
   int year = 0;

@@ -19,7 +19,4 @@ int RunToday(const TodayRequest& request, std::FILE* out, std::FILE* err);
 // error (2).
 int TodayMain(int argc, char** argv, std::FILE* out, std::FILE* err);
 
-// A date of the form YYYY-MM-DD that exists; false otherwise.
-bool ParseIsoDate(const std::string& text, int& year, int& month, int& day);
-
 }  // namespace exchange

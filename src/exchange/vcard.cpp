@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "exchange/vformat.h"
-#include "phonebook/phonerec.h"
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/readonly.h"
+#include "platform/core/cp437.h"
+#include "platform/host/files.h"
+#include "platform/host/readonly.h"
+#include "records/phonerec.h"
 #include "state/settings.h"
 
 namespace exchange {

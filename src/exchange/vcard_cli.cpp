@@ -5,8 +5,8 @@
 
 #include "exchange/cli.h"
 #include "exchange/vcard.h"
-#include "platform/cmdline.h"
-#include "platform/datahome.h"
+#include "platform/core/cmdline.h"
+#include "platform/host/datahome.h"
 
 namespace exchange {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/hostfile.h"
-#include "platform/installdir.h"
+#include "platform/host/hostfile.h"
+#include "platform/host/installdir.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/graph.h"

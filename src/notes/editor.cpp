@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "notes/noterec.h"
+#include "records/noterec.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"

@@ -2,14 +2,12 @@
 #pragma once
 #include <cstdint>
 
-#include "notes/noterec.h"
+#include "records/noterec.h"
 
 namespace notes {
 
 constexpr int kBodyRows = 18;
 constexpr int kBodyColumns = 54;
-// A cell of this code is left blank on the panel.
-constexpr std::uint8_t kHiddenCode = 6;
 
 // Draws cells 1 onwards, row by row, in the current colour: the first cell at
 // (72, 72), 9 pixels a column and 12 a row. Cells of kHiddenCode are skipped

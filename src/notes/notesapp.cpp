@@ -4,8 +4,8 @@
 
 #include "notes/editor.h"
 #include "notes/notebody.h"
-#include "notes/noterec.h"
-#include "platform/files.h"
+#include "platform/host/files.h"
+#include "records/noterec.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "phonebook/phonerec.h"
 #include "phonebook/phoneview.h"
-#include "platform/serial.h"
+#include "platform/devices/serial.h"
+#include "records/phonerec.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"

@@ -2,9 +2,9 @@
 // search for a free card that Add fills before it appends one.
 #include <string>
 
-#include "phonebook/phonerec.h"
 #include "phonebook/phoneview.h"
-#include "platform/files.h"
+#include "platform/host/files.h"
+#include "records/phonerec.h"
 #include "ui/event.h"
 #include "ui/widgets.h"
 

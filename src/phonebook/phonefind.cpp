@@ -4,9 +4,9 @@
 #include <string>
 
 #include "phonebook/phonecmds.h"
-#include "phonebook/phonerec.h"
 #include "phonebook/phoneview.h"
-#include "platform/files.h"
+#include "platform/host/files.h"
+#include "records/phonerec.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/graph.h"

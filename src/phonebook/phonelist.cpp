@@ -3,10 +3,10 @@
 #include <string>
 
 #include "phonebook/phonecmds.h"
-#include "phonebook/phonerec.h"
 #include "phonebook/phoneview.h"
-#include "platform/files.h"
-#include "platform/input.h"
+#include "platform/core/input.h"
+#include "platform/host/files.h"
+#include "records/phonerec.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"

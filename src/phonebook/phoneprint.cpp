@@ -3,10 +3,10 @@
 #include <string>
 
 #include "phonebook/phonecmds.h"
-#include "phonebook/phonerec.h"
 #include "phonebook/phoneview.h"
-#include "platform/files.h"
-#include "platform/printer.h"
+#include "platform/devices/printer.h"
+#include "platform/host/files.h"
+#include "records/phonerec.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/graph.h"

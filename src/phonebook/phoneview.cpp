@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "phonebook/phonerec.h"
-#include "platform/files.h"
+#include "platform/host/files.h"
+#include "records/phonerec.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"

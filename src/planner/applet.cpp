@@ -1,9 +1,9 @@
 // The daily planner applet: a bar over the 17 hour rows of record
 // plannerRecord, the row edit on Enter, help, and the alarm program.
-#include "planner/dailyrec.h"
 #include "planner/planner.h"
 #include "planner/sheet.h"
-#include "platform/input.h"
+#include "platform/core/input.h"
+#include "records/dailyrec.h"
 #include "state/settings.h"
 #include "ui/event.h"
 #include "ui/help.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "calendar/keylists.h"
-#include "planner/dailyrec.h"
-#include "platform/files.h"
+#include "platform/host/files.h"
+#include "records/dailyrec.h"
+#include "records/keylists.h"
 #include "ui/widgets.h"
 
 namespace planner {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "planner/dailyrec.h"
-#include "planner/hours.h"
 #include "planner/planner.h"
-#include "platform/files.h"
+#include "platform/host/files.h"
+#include "records/dailyrec.h"
+#include "records/hours.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"

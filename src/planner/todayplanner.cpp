@@ -1,8 +1,8 @@
 // Today's planner page for the main screen and the phone book.
 #include "planner/todayplanner.h"
 
-#include "planner/dailyrec.h"
 #include "planner/planner.h"
+#include "records/dailyrec.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/graph.h"

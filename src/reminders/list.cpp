@@ -1,8 +1,8 @@
 // The list screen: the 15 slots in their frames, under the applet's bars.
 #include <string>
 
-#include "notes/noterec.h"
-#include "platform/files.h"
+#include "platform/host/files.h"
+#include "records/noterec.h"
 #include "reminders/applet.h"
 #include "reminders/reminders.h"
 #include "state/settings.h"

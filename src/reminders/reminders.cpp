@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "notes/noterec.h"
-#include "platform/input.h"
-#include "platform/printer.h"
+#include "platform/core/input.h"
+#include "platform/devices/printer.h"
+#include "records/noterec.h"
 #include "reminders/applet.h"
 #include "state/settings.h"
 #include "ui/event.h"
@@ -15,6 +15,8 @@
 #include "ui/widgets.h"
 
 namespace reminders {
+
+std::uint32_t currentSlot = 0;
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include "notes/editor.h"
 #include "notes/notebody.h"
-#include "notes/noterec.h"
-#include "platform/files.h"
+#include "platform/host/files.h"
+#include "records/heading.h"
+#include "records/noterec.h"
 #include "reminders/applet.h"
-#include "reminders/heading.h"
 #include "reminders/reminders.h"
 #include "ui/draw.h"
 #include "ui/event.h"

@@ -1,8 +1,8 @@
 // The reminder view: the panel with its date field and the record display,
 // shared by the reminders applet and the start-up reminder alert.
 #include "notes/notebody.h"
-#include "notes/noterec.h"
-#include "platform/files.h"
+#include "platform/host/files.h"
+#include "records/noterec.h"
 #include "reminders/applet.h"
 #include "reminders/reminders.h"
 #include "state/settings.h"

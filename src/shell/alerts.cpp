@@ -3,13 +3,13 @@
 #include <string>
 
 #include "calendar/calendar.h"
-#include "notes/noterec.h"
 #include "notes/notesapp.h"
-#include "platform/files.h"
-#include "reminders/heading.h"
+#include "platform/host/files.h"
+#include "records/heading.h"
+#include "records/noterec.h"
 #include "reminders/reminders.h"
-#include "state/settings.h"
 #include "shell/startup.h"
+#include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/graph.h"

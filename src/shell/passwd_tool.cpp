@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/cp437.h"
-#include "platform/files.h"
-#include "platform/hostfile.h"
+#include "platform/core/cp437.h"
+#include "platform/host/files.h"
+#include "platform/host/hostfile.h"
 #include "state/settings.h"
 
 namespace shell {

@@ -7,7 +7,7 @@
 namespace shell {
 
 // Shows the prompt and reads one secret line into `out` (a plat::kSecret*
-// result, see platform/hostfile.h); at most `limit` bytes.
+// result, see platform/host/hostfile.h); at most `limit` bytes.
 using SecretReader = int (*)(const char* prompt, std::string& out, std::size_t limit);
 
 // The whole tool once its command line is read: asks for a new password, or

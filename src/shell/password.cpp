@@ -6,9 +6,9 @@
 
 #include <sodium.h>
 
-#include "platform/exitcode.h"
-#include "platform/hostfile.h"
-#include "platform/input.h"
+#include "platform/core/exitcode.h"
+#include "platform/core/input.h"
+#include "platform/host/hostfile.h"
 #include "shell/mainscreen.h"
 #include "state/settings.h"
 #include "ui/draw.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/exec.h"
-#include "platform/exitcode.h"
-#include "platform/files.h"
+#include "platform/core/exitcode.h"
+#include "platform/host/files.h"
+#include "platform/run/exec.h"
 #include "shell/mainscreen.h"
 #include "ui/console.h"
 #include "ui/draw.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/files.h"
+#include "platform/host/files.h"
 
 namespace state {
 

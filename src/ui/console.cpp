@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/surface.h"
+#include "platform/core/surface.h"
 
 namespace ui {
 

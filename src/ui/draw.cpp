@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/exitcode.h"
-#include "platform/input.h"
-#include "platform/surface.h"
+#include "platform/core/exitcode.h"
+#include "platform/core/input.h"
+#include "platform/core/surface.h"
 #include "ui/console.h"
 #include "ui/graph.h"
 

@@ -1,7 +1,7 @@
 #include "ui/event.h"
 
-#include "platform/clock.h"
-#include "platform/input.h"
+#include "platform/core/clock.h"
+#include "platform/core/input.h"
 #include "ui/draw.h"
 #include "ui/graph.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/surface.h"
+#include "platform/core/surface.h"
 
 namespace ui {
 

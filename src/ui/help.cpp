@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/host/files.h"
 #include "ui/console.h"
 #include "ui/draw.h"
 #include "ui/event.h"

@@ -1,7 +1,7 @@
 // The program switch shared by the shell and every applet that starts programs.
 #include "ui/progswitch.h"
 
-#include "platform/exec.h"
+#include "platform/run/exec.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 

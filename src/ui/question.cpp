@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/input.h"
+#include "platform/core/input.h"
 #include "ui/draw.h"
 #include "ui/event.h"
 #include "ui/graph.h"

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "platform/clock.h"
-#include "platform/printer.h"
+#include "platform/core/clock.h"
+#include "platform/devices/printer.h"
 #include "state/settings.h"
 #include "ui/draw.h"
 #include "ui/event.h"

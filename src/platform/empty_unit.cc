@@ -1,1 +1,0 @@
-namespace plat { void EmptyUnitAnchor() {} }

@@ -1,0 +1,26 @@
+// The user's data directory: where the organizer keeps its data files when it
+// is not started from a directory of the user's choosing.
+#pragma once
+#include <string>
+
+#include "platform/core/cmdline.h"
+
+namespace plat {
+
+// $DKWARD_HOME, else ~/deskward ("" when neither it nor HOME is set).
+std::string DefaultDataHome();
+
+// Makes `dir` (with any missing parents) and makes it the current directory.
+// "" when done, else the host's reason.
+std::string EnterDataDirectory(const std::string& dir);
+
+// The options of every program that works on the data files.
+extern const CmdOption kDataDirOption;  // --data-dir=DIR, -d DIR
+extern const CmdOption kHomeOption;     // --home: DefaultDataHome()
+
+// Enters the directory those options ask for (--data-dir wins over --home).
+// True when none was asked for or it was entered; else false after a
+// message on standard error.
+bool EnterChosenDirectory(const CmdLine& line, const char* program);
+
+}  // namespace plat

@@ -1,0 +1,65 @@
+#include "platform/host/hostio.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/core/exitcode.h"
+#include "platform/host/faults.h"
+
+namespace plat::hostio {
+
+int WriteWhole(int fd, const void* data, std::size_t len, off_t at) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  std::size_t done = 0;
+  while (done < len) {
+    if (const int injected = faults::NextWriteFault(); injected != 0) {
+      // A failing disk may take part of the bytes first.
+      const std::size_t part = (len - done) / 2;
+      if (part > 0) (void)(at < 0 ? ::write(fd, bytes + done, part) : ::pwrite(fd, bytes + done, part, at + static_cast<off_t>(done)));
+      return injected;
+    }
+    const ssize_t w = at < 0 ? ::write(fd, bytes + done, len - done)
+                             : ::pwrite(fd, bytes + done, len - done, at + static_cast<off_t>(done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (w == 0) return ENOSPC;
+    done += static_cast<std::size_t>(w);
+  }
+  return 0;
+}
+
+int OpenRegular(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EACCES;
+    return -1;
+  }
+  // Reads and writes of a regular file never wait anyway; the flag goes so
+  // that nothing later sees EAGAIN.
+  const int fl = ::fcntl(fd, F_GETFL);
+  if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  return fd;
+}
+
+int CreateExclusive(const std::string& path, mode_t mode) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int DosWriteError(int err) { return err == EIO ? kErrDiskWrite : DosErrorFromErrno(err); }
+
+}  // namespace plat::hostio
