@@ -20,6 +20,7 @@ class PhoneKeys : public dktest::PhoneBookTest {
     PhoneBookTest::SetUp();
     std::filesystem::create_directory(dir.path() + "/bin");
     env.Set("PATH", dir.path() + "/bin");
+    env.Set("DKWARD_PROGRAM_DIR", dir.path() + "/bin");  // the stand-ins, not the package's programs
     env.Set("DKWARD_PLATFORM_CONF", dir.path() + "/none.conf");
     plat::ReloadConfig();
     std::string cfg;

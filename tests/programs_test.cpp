@@ -34,6 +34,7 @@ class Switches : public dktest::AppTest {
     AppTest::SetUp();
     fs::create_directory(dir.path() + "/bin");
     env.Set("PATH", dir.path() + "/bin");
+    env.Set("DKWARD_PROGRAM_DIR", dir.path() + "/bin");  // the stand-ins, not the package's programs
     env.Set("COMSPEC", dir.path() + "/bin/prompt.sh");
     env.Set("DKWARD_PLATFORM_CONF", dir.path() + "/none.conf");
     env.Set("DKWARD_DRIVE_A", std::nullopt);

@@ -16,6 +16,14 @@ bool TextScript::NextKey(text::TermKey& key, bool& quit) {
       items_.pop_front();
       continue;
     }
+    if (item.kind == Item::kSnapshot) {
+      std::vector<text::Cell> cells;
+      for (int r = 0; r < text::kRows; ++r)
+        for (int c = 0; c < text::kCols; ++c) cells.push_back(text::CellAt(r, c));
+      snapshots.push_back(std::move(cells));
+      items_.pop_front();
+      continue;
+    }
     if (item.kind == Item::kClose) {
       quit = true;
       items_.pop_front();
@@ -28,8 +36,9 @@ bool TextScript::NextKey(text::TermKey& key, bool& quit) {
   return false;
 }
 
-void TextScript::Wait(const int* fds, int count, int timeoutMs, bool& quit) {
-  if (HostMonotonicMs() - since_ > kLimitMs) quit = true;
+void TextScript::Wait(const int* fds, int count, int timeoutMs, bool& quit, bool wholeRun) {
+  const std::int64_t limit = wholeRun && items_.empty() ? kWholeRunLimitMs : kLimitMs;
+  if (HostMonotonicMs() - since_ > limit) quit = true;
   if (!items_.empty() && items_.front().kind != Item::kWaitFor) return;
   pollfd p[4];
   int n = 0;

@@ -58,6 +58,7 @@ bool UseKeyScriptIfNamed() {
   const char* path = std::getenv(kKeyScriptVariable);
   if (path == nullptr || *path == '\0') return false;
   headless::Reset();
+  headless::WholeRunOnTextScreen();
   if (!LoadKeyScript(path)) std::fprintf(stderr, "dkward: the key script %s cannot be played whole\n", path);
   return true;
 }

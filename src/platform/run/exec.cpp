@@ -70,7 +70,9 @@ struct OwnProgram {
   const char* linuxName;
 };
 const OwnProgram kOwnPrograms[] = {
-    {"DKMAKE", "EXE", "dkmake"},
+    {"DKMAKE", "EXE", "dkmake"},   {"LISTS", "EXE", "lists"},     {"IDEABIN", "EXE", "ideabin"},
+    {"MONTHS", "EXE", "months"},   {"CHIMER", "EXE", "chimer"},   {"UTILITY", "EXE", "utility"},
+    {"MENU", "EXE", "menu"},
 };
 
 constexpr std::uint16_t kNoInterpreter = 98;
