@@ -48,6 +48,7 @@ class TextScript {
   };
   std::deque<Item> items_;
   std::int64_t since_ = 0;
+  bool quiet_ = false;  // the last wait for a snapshot saw no output
 };
 
 }  // namespace plat::headless
