@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/exitcode.h"
+#include "platform/run/exec.h"
 #include "platform/term/term.h"
 
 namespace companions {
@@ -12,6 +13,7 @@ int RunOnTerminal(const char* program, int (*screens)()) {
     std::fprintf(stderr, "%s: needs a terminal on standard input and output\n", program);
     return 1;
   }
+  plat::UseInheritedTerminal();
   int code = 0;
   try {
     code = screens();

@@ -17,6 +17,7 @@ namespace plat::term {
 namespace {
 
 bool started = false;
+SCREEN* terminal = nullptr;  // kept across End for the next Start
 bool colours = false;
 volatile sig_atomic_t hungUp = 0;
 
@@ -92,9 +93,17 @@ bool Translate(wint_t ch, bool isKey, BiosKey& out) {
 
 bool Start() {
   if (started) return true;
+  if (terminal != nullptr) {
+    // Back after a program that had the terminal meanwhile.
+    started = true;
+    clearok(curscr, TRUE);
+    refresh();
+    return true;
+  }
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return false;
   ChooseLocale();
-  if (newterm(nullptr, stdout, stdin) == nullptr) return false;
+  terminal = newterm(nullptr, stdout, stdin);
+  if (terminal == nullptr) return false;
   started = true;
   raw();
   noecho();

@@ -9,9 +9,11 @@
 namespace plat::term {
 
 // Takes over the terminal (standard input and output). False, with nothing
-// changed, when they are not a terminal that can be driven.
+// changed, when they are not a terminal that can be driven. After End it
+// takes the terminal back with the grid as it was.
 bool Start();
-// Gives the terminal back as it was; harmless when not started.
+// Gives the terminal back as it was (to the shell, or to a program run
+// meanwhile); harmless when not started.
 void End();
 
 int Rows();
