@@ -2,9 +2,13 @@
 // at a minute under which settings, and the state that has each announced once.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "envguard.h"
@@ -18,23 +22,10 @@ namespace fs = std::filesystem;
 namespace {
 
 using dktest::DailyBytes;
+using dktest::Drain;
+using dktest::Outcome;
 using dktest::NoteBytes;
 using dktest::Repeat;
-
-struct Outcome {
-  int code;
-  std::string out, err;
-};
-
-std::string Drain(std::FILE* f) {
-  std::rewind(f);
-  std::string s;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  std::fclose(f);
-  return s;
-}
 
 // DKWARD.cfg as the creator writes it, with the planner's first hour.
 std::string Config(int firstHour) {
@@ -232,6 +223,41 @@ TEST_F(AlarmsTest, OddStateFilesCostAtMostOneRepeat) {
   EXPECT_EQ(o.code, 1);
   EXPECT_EQ(o.out, "10:00 Dentist\n");
   EXPECT_NE(o.err.find("cannot be remembered"), std::string::npos) << o.err;
+}
+
+// The planners' records are found by one pass and then remembered while the
+// file stays as it was; any change, or a remembered record that no longer
+// carries its day, sends the next run through the file again.
+TEST_F(AlarmsTest, RememberedRecordsFollowTheFile) {
+  dir.Write("HDAILY.DAT", DailyBytes("XXX") + DailyBytes("12/30/26", Rows({{4, "Dentist"}})) +
+                              DailyBytes("12/31/26", Rows({{0, "Run"}})));
+  // A file changed within the last two seconds is not remembered: a coarse
+  // file-system clock could hide a second change.
+  EXPECT_EQ(Alarms("2026-12-30T09:50").out, "10:00 Dentist\n");
+  EXPECT_FALSE(dir.Exists("state/deskward/record-index"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  EXPECT_EQ(Alarms("2026-12-30T09:51").out, "");
+  const std::string index = dir.Read("state/deskward/record-index");
+  EXPECT_TRUE(std::regex_match(index, std::regex("[0-9:.]+ HDAILY.DAT 12/29/26=- 12/30/26=1 12/31/26=2\n"))) << index;
+
+  // A row written in place, the file's size unchanged.
+  {
+    std::fstream f(dir.path() + "/HDAILY.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(planner::kDailyRecordSize);
+    const std::string record = DailyBytes("12/30/26", Rows({{4, "Dentist"}, {5, "Gym"}}));
+    f.write(record.data(), static_cast<std::streamsize>(record.size()));
+  }
+  Settings("alarm.lead = 70\n");
+  EXPECT_EQ(Alarms("2026-12-30T09:52").out, "11:00 Gym\n");
+
+  // A remembered line of this very file whose records carry other days.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  EXPECT_EQ(Alarms("2026-12-30T09:53").out, "");
+  std::string line = dir.Read("state/deskward/record-index");
+  line = std::regex_replace(line, std::regex("12/30/26=1 12/31/26=2"), "12/30/26=2 12/31/26=0");
+  dir.Write("state/deskward/record-index", "junk\n" + line);
+  fs::remove(dir.path() + "/state/deskward/announced");
+  EXPECT_EQ(Alarms("2026-12-30T09:54").out, "10:00 Dentist\n11:00 Gym\n");
 }
 
 TEST_F(AlarmsTest, BadTimesAndSettings) {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
+#include "exchange/recordindex.h"
 #include "exchange/today.h"
 #include "platform/core/clock.h"
 #include "platform/core/cp437.h"
@@ -21,6 +21,8 @@ namespace exchange {
 
 namespace {
 
+constexpr const char* kDailyFile = "HDAILY.DAT";
+constexpr const char* kNoteFile = "HAPPOINT.DAT";
 constexpr long kDay = 24 * 60;
 constexpr long kLateFor = 60;  // minutes after an hour begins that it is still announced, late
 constexpr long kKeptDays = 7;
@@ -29,27 +31,8 @@ constexpr int kNoteRows = 16;
 constexpr int kReminderColumns = 54;
 constexpr int kReminderRows = 18;
 
-// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
-long DaysOf(int y, int m, int d) {
-  y -= m <= 2 ? 1 : 0;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void DateOf(long days, int& y, int& m, int& d) {
-  days += 719468;
-  const long era = (days >= 0 ? days : days - 146096) / 146097;
-  const long doe = days - era * 146097;
-  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
-}
+long DaysOf(int y, int m, int d) { return plat::DaysFromCivil(y, m, d); }
+void DateOf(long days, int& y, int& m, int& d) { plat::CivilFromDays(days, y, m, d); }
 
 std::string Two(long n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); }
 
@@ -80,10 +63,6 @@ std::string Joined(const std::vector<std::string>& lines) {
   return out;
 }
 
-bool HeadingIs(const std::uint8_t* record, const std::string& key) {
-  return record[0] == key.size() && std::memcmp(record + 1, key.data(), key.size()) == 0;
-}
-
 struct Planner {
   long day = 0;  // the day it is the planner of
   std::string key;
@@ -91,24 +70,22 @@ struct Planner {
   planner::DailyRecord record{};
 };
 
-// The first record of each of the days, as the planner finds them, read in
-// one pass that stops when all are found.
+// The first record of each of the days, as the planner finds them.
 void FindPlanners(std::vector<Planner>& planners, AlarmCheck& check) {
-  std::size_t missing = planners.size();
-  std::string error;
-  const bool ok = plat::ReadRecordsReadOnly(
-      "HDAILY.DAT", planner::kDailyRecordSize,
-      [&](std::uint32_t, const std::uint8_t* bytes) {
-        for (Planner& p : planners)
-          if (!p.found && HeadingIs(bytes, p.key)) {
-            planner::DecodeDaily(bytes, p.record);
-            p.found = true;
-            --missing;
-          }
-        return missing > 0;
-      },
-      error);
-  if (!ok) check.problems.push_back(error);
+  std::vector<std::string> keys;
+  for (const Planner& p : planners) keys.push_back(p.key);
+  const std::vector<long> first = FirstRecordsKeyed(kDailyFile, planner::kDailyRecordSize, keys, check.problems);
+  std::uint8_t bytes[planner::kDailyRecordSize];
+  for (std::size_t i = 0; i < planners.size(); ++i) {
+    std::string error;
+    if (first[i] == kNoRecord) continue;
+    if (!plat::ReadRecordAt(kDailyFile, planner::kDailyRecordSize, static_cast<std::uint32_t>(first[i]), bytes, error)) {
+      if (!error.empty()) check.problems.push_back(error);
+      continue;
+    }
+    planner::DecodeDaily(bytes, planners[i].record);
+    planners[i].found = true;
+  }
 }
 
 void PlannerRows(long now, long today, const AlarmSettings& settings, AlarmCheck& check) {
@@ -177,20 +154,18 @@ void Reminders(long today, AlarmCheck& check) {
 }
 
 void DayNote(long today, AlarmCheck& check) {
-  const std::string key = KeyOf(today);
+  const long first = FirstRecordsKeyed(kNoteFile, notes::kNoteRecordSize, {KeyOf(today)}, check.problems)[0];
+  if (first == kNoRecord) return;
+  std::uint8_t bytes[notes::kNoteRecordSize];
   std::string error;
-  const bool ok = plat::ReadRecordsReadOnly(
-      "HAPPOINT.DAT", notes::kNoteRecordSize,
-      [&](std::uint32_t, const std::uint8_t* bytes) {
-        if (!HeadingIs(bytes, key)) return true;
-        notes::NoteRecord r;
-        notes::DecodeNote(bytes, r);
-        const std::vector<std::string> lines = BodyLines(r.body, kNoteColumns, kNoteRows);
-        if (!lines.empty()) check.due.push_back({IsoOf(today) + " note", "Appointment", Joined(lines), false});
-        return false;
-      },
-      error);
-  if (!ok) check.problems.push_back(error);
+  if (!plat::ReadRecordAt(kNoteFile, notes::kNoteRecordSize, static_cast<std::uint32_t>(first), bytes, error)) {
+    if (!error.empty()) check.problems.push_back(error);
+    return;
+  }
+  notes::NoteRecord r;
+  notes::DecodeNote(bytes, r);
+  const std::vector<std::string> lines = BodyLines(r.body, kNoteColumns, kNoteRows);
+  if (!lines.empty()) check.due.push_back({IsoOf(today) + " note", "Appointment", Joined(lines), false});
 }
 
 bool Number(const std::string& text, std::size_t from, std::size_t length, int& value) {

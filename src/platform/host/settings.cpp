@@ -61,17 +61,20 @@ std::string HostDir(const std::string& value) {
   return v;
 }
 
-bool ParseScale(const std::string& v, int& out) {
-  if (v.empty() || v.size() > 2) return false;
+// A number of at most `digits` decimal digits, up to `max`.
+bool ParseBounded(const std::string& v, std::size_t digits, int max, int& out) {
+  if (v.empty() || v.size() > digits) return false;
   int n = 0;
   for (char c : v) {
     if (c < '0' || c > '9') return false;
     n = n * 10 + (c - '0');
   }
-  if (n > 16) return false;
+  if (n > max) return false;
   out = n;
   return true;
 }
+
+bool ParseScale(const std::string& v, int& out) { return ParseBounded(v, 2, 16, out); }
 
 // Minutes after midnight of a time written H:MM or HH:MM (00:00-23:59).
 bool ParseClock(const std::string& v, int& out) {
@@ -91,17 +94,7 @@ bool ParseClock(const std::string& v, int& out) {
   return true;
 }
 
-bool ParseMinutes(const std::string& v, int& out) {
-  if (v.empty() || v.size() > 4) return false;
-  int n = 0;
-  for (char c : v) {
-    if (c < '0' || c > '9') return false;
-    n = n * 10 + (c - '0');
-  }
-  if (n > 24 * 60) return false;
-  out = n;
-  return true;
-}
+bool ParseMinutes(const std::string& v, int& out) { return ParseBounded(v, 4, 24 * 60, out); }
 
 bool ParseYesNo(const std::string& v, bool& out) {
   const std::string w = Lower(v);
