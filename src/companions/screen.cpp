@@ -180,7 +180,7 @@ bool AskLine(const std::string& prompt, std::size_t maxLen, std::string& text) {
 void ShowHelp(int page) {
   std::vector<std::string> lines = HelpLines(page);
   if (lines.empty()) lines = {"HELP.DAT HAS NO PAGE FOR THIS PROGRAM."};
-  if (lines.size() > 19) lines.resize(19);
+  if (lines.size() > 18) lines.resize(18);
   Tell(lines);
 }
 
