@@ -5,19 +5,14 @@
 #include <string>
 
 #include "companions_fixture.h"
+#include "exchange_fixtures.h"
 
 namespace {
 
 using dktest::CompanionTest;
 constexpr std::size_t kRecord = 1582;
 
-std::string Note(const std::string& heading, const std::string& text) {
-  std::string r(kRecord, '\0');
-  r[0] = static_cast<char>(heading.size());
-  r.replace(1, heading.size(), heading);
-  r.replace(82, text.size(), text);
-  return r;
-}
+std::string Note(const std::string& heading, const std::string& text) { return dktest::NoteBytes(heading, {text}); }
 
 class Ideabin : public CompanionTest {};
 

@@ -5,24 +5,19 @@
 #include <string>
 
 #include "companions_fixture.h"
+#include "exchange_fixtures.h"
 
 namespace {
 
 using dktest::CompanionTest;
 
-std::string Heading(const std::string& key, std::size_t size) {
-  std::string r(size, '\0');
-  r[0] = static_cast<char>(key.size());
-  r.replace(1, key.size(), key);
-  return r;
-}
 
 class Months : public CompanionTest {
  protected:
   void SetUp() override {
     CompanionTest::SetUp();
-    dir.Write("HAPPOINT.DAT", Heading("3/10/94", 1582) + Heading("", 1582) + Heading("3/12/94", 1582));
-    dir.Write("HDAILY.DAT", Heading("XXX", 1458) + Heading("3/12/94", 1458) + Heading("4/1/95", 1458));
+    dir.Write("HAPPOINT.DAT", dktest::NoteBytes("3/10/94") + dktest::NoteBytes("") + dktest::NoteBytes("3/12/94"));
+    dir.Write("HDAILY.DAT", dktest::DailyBytes("XXX") + dktest::DailyBytes("3/12/94") + dktest::DailyBytes("4/1/95"));
   }
   // The cell of day `d` of month `m` in the year of the screen, whose
   // January 1 falls on weekday `jan1`.

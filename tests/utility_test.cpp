@@ -8,6 +8,7 @@
 
 #include "companions/datacheck.h"
 #include "companions_fixture.h"
+#include "exchange_fixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -15,12 +16,7 @@ namespace {
 
 using dktest::CompanionTest;
 
-std::string Note(const std::string& heading) {
-  std::string r(1582, '\0');
-  r[0] = static_cast<char>(heading.size());
-  r.replace(1, heading.size(), heading);
-  return r;
-}
+std::string Note(const std::string& heading) { return dktest::NoteBytes(heading); }
 
 class Utility : public CompanionTest {
  protected:
