@@ -9,6 +9,7 @@
 #include "platform/host/files.h"
 #include "platform/host/hostfile.h"
 #include "records/dates.h"
+#include "records/todorec.h"
 
 namespace companions {
 
@@ -61,19 +62,9 @@ std::string HeadingProblem(Headings kind, std::uint32_t record, const std::strin
       return heading.empty() || IsDayKey(heading.substr(0, heading.find(' '))) ? "" : "DOES NOT BEGIN WITH A DAY KEY";
     case Headings::kTodo: {
       if (record == 0 || heading.empty()) return "";
-      const std::uint8_t* due = bytes + 81 + 1490;
-      bool blank = true, digits = true;
-      for (int i = 0; i < 8; ++i) {
-        blank = blank && (due[i] == ' ' || due[i] == 0);
-        digits = digits && due[i] >= '0' && due[i] <= '9';
-      }
-      if (blank) return "";
-      if (!digits) return "HAS A DUE DATE THAT IS NO DATE";
-      const std::string t(reinterpret_cast<const char*>(due), 8);
-      int y = 0, m = 0, d = 0;
-      return exchange::ParseIsoDate(t.substr(0, 4) + "-" + t.substr(4, 2) + "-" + t.substr(6, 2), y, m, d)
-                 ? ""
-                 : "HAS A DUE DATE THAT IS NO DATE";
+      notes::NoteRecord r;
+      notes::DecodeNote(bytes, r);
+      return lists::DueCellsValid(r) ? "" : "HAS A DUE DATE THAT IS NO DATE";
     }
   }
   return "";

@@ -8,13 +8,14 @@
 #include "companions/notefile.h"
 #include "companions/screen.h"
 #include "companions/today.h"
-#include "companions/todo.h"
 #include "platform/devices/printer.h"
 #include "platform/term/term.h"
+#include "records/todorec.h"
 
 namespace companions {
 
 namespace term = plat::term;
+using namespace lists;
 
 namespace {
 

@@ -36,20 +36,11 @@ int DaysInMonth(int year, int month) {
   return month == 2 && Leap(year) ? 29 : kDays[month - 1];
 }
 
-long DayNumber(int year, int month, int day) {
-  long n = 0;
-  for (int y = 1980; y < year; ++y) n += Leap(y) ? 366 : 365;
-  for (int m = 1; m < month; ++m) n += DaysInMonth(year, m);
-  return n + day - 1;
-}
+long DayNumber(int year, int month, int day) { return plat::DaysFromCivil(year, month, day); }
 
 plat::DosDate DateOfDayNumber(long n) {
-  if (n < 0) n = 0;
-  int y = 1980;
-  while (n >= (Leap(y) ? 366 : 365)) n -= Leap(y++) ? 366 : 365;
-  int m = 1;
-  while (n >= DaysInMonth(y, m)) n -= DaysInMonth(y, m++);
-  const int d = static_cast<int>(n) + 1;
+  int y = 0, m = 0, d = 0;
+  plat::CivilFromDays(n, y, m, d);
   return {y, m, d, plat::Weekday(y, m, d)};
 }
 

@@ -14,7 +14,7 @@ std::string DateBanner(const plat::DosDate& d);
 // "MARCH".
 const char* MonthName(int month);
 int DaysInMonth(int year, int month);
-// Days from 1980-01-01; comparing and moving dates goes through it.
+// Days since 1970-01-01; comparing and moving dates goes through it.
 long DayNumber(int year, int month, int day);
 plat::DosDate DateOfDayNumber(long n);
 

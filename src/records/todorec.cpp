@@ -1,13 +1,12 @@
-#include "companions/todo.h"
+#include "records/todorec.h"
 
 #include <algorithm>
 #include <tuple>
 
-#include "companions/today.h"
 #include "platform/core/clock.h"
 #include "records/dates.h"
 
-namespace companions {
+namespace lists {
 
 namespace {
 
@@ -28,7 +27,7 @@ long DueOf(const notes::NoteRecord& r) {
     if (!Digit(at[i])) return -1;
   const int y = Number(at, 4), m = Number(at + 4, 2), d = Number(at + 6, 2);
   if (!plat::IsValidDosDate(y, m, d)) return -1;
-  return DayNumber(y, m, d);
+  return plat::DaysFromCivil(y, m, d);
 }
 
 }  // namespace
@@ -50,8 +49,9 @@ void SetTodoFields(notes::NoteRecord& r, const Todo& t) {
   if (t.due < 0) {
     std::fill(at, at + kDueCells, ' ');
   } else {
-    const plat::DosDate d = DateOfDayNumber(t.due);
-    const std::string digits = std::to_string(d.year * 10000 + d.month * 100 + d.day);
+    int y = 0, m = 0, d = 0;
+    plat::CivilFromDays(t.due, y, m, d);
+    const std::string digits = std::to_string(y * 10000 + m * 100 + d);
     std::copy(digits.begin(), digits.end(), at);
   }
   r.body[kPriorityAt] = static_cast<std::uint8_t>('0' + t.priority);
@@ -85,8 +85,9 @@ int CountDueOn(const std::vector<Todo>& todos, long today) {
 
 std::string DueText(long due) {
   if (due < 0) return "";
-  const plat::DosDate d = DateOfDayNumber(due);
-  return exchange::DayKeyOf(d.year, d.month, d.day);
+  int y = 0, m = 0, d = 0;
+  plat::CivilFromDays(due, y, m, d);
+  return exchange::DayKeyOf(y, m, d);
 }
 
 bool ParseDue(const std::string& text, long& due) {
@@ -100,8 +101,8 @@ bool ParseDue(const std::string& text, long& due) {
   int y = 0, m = 0, d = 0;
   if (!exchange::ParseDayKey(t, y, m, d) && !exchange::ParseIsoDate(t, y, m, d)) return false;
   if (!plat::IsValidDosDate(y, m, d)) return false;
-  due = DayNumber(y, m, d);
+  due = plat::DaysFromCivil(y, m, d);
   return true;
 }
 
-}  // namespace companions
+}  // namespace lists

@@ -6,6 +6,7 @@
 //   body 1498    the priority: '1' high, '2' normal, '3' low
 //   body 1499    'X' when done
 // The header's heading is the list's name ("" shows as TO-DO LIST).
+// The file of the organizer's Todo button.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,8 +14,10 @@
 
 #include "records/noterec.h"
 
-namespace companions {
 
+namespace lists {
+
+constexpr const char* kTodoFile = "TODO.LST";
 constexpr int kTodoSlots = 15;
 constexpr int kDueAt = 1490;
 constexpr int kPriorityAt = 1498;
@@ -24,7 +27,7 @@ constexpr int kHighPriority = 1, kNormalPriority = 2, kLowPriority = 3;
 struct Todo {
   std::uint32_t record = 0;  // its record number in the file
   std::string title;
-  long due = -1;             // a DayNumber, -1 when it has none
+  long due = -1;             // days since 1970-01-01 (plat::DaysFromCivil), -1 for none
   int priority = kNormalPriority;
   bool done = false;
 };
@@ -47,4 +50,4 @@ int CountDueOn(const std::vector<Todo>& todos, long today);
 std::string DueText(long due);
 bool ParseDue(const std::string& text, long& due);
 
-}  // namespace companions
+}  // namespace lists

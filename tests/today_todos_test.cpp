@@ -1,0 +1,35 @@
+// dkward --today tells of the to-dos due on the day and of those overdue.
+#include <cstdio>
+#include <string>
+
+#include "exchange/today_run.h"
+#include "exchange_fixtures.h"
+#include "harness.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+// A to-do record of TODO.LST: title, due date digits, priority, done mark.
+std::string Todo(const std::string& title, const std::string& due, char done = ' ') {
+  std::string r = dktest::NoteBytes(title);
+  r.replace(81 + 1490, 10, due + "2" + done);
+  return r;
+}
+
+class TodayTodos : public dktest::AppTest {};
+
+TEST_F(TodayTodos, DueAndOverdueOpenToDosAreTold) {
+  plat::headless::SetHostDate(2026, 3, 7);
+  dir.Write("TODO.LST", dktest::NoteBytes("") + Todo("Later", "20260308") + Todo("Pay rent", "20260307") +
+                            Todo("Taxes", "20260301") + Todo("Filed", "20260302", 'X') + Todo("Someday", "        ") +
+                            Todo("", "20260301") + std::string(100, 'x'));
+  char arg0[] = "dkward", arg1[] = "--today";
+  char* argv[] = {arg0, arg1};
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(exchange::TodayMain(2, argv, out, err), 0);
+  EXPECT_EQ(dktest::Drain(out), "To-do\n  Taxes (overdue since 3/1/26)\n  Pay rent\n");
+  EXPECT_EQ(dktest::Drain(err).find("TODO.LST"), std::string::npos);
+}
+
+}  // namespace
