@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "exchange/ical.h"
+#include "exchange/ical_todo.h"
 #include "exchange/today.h"
 #include "platform/core/clock.h"
 #include "platform/core/cp437.h"
@@ -190,6 +191,7 @@ ExportResult ExportCalendar(const DayRange& range, int thisYear) {
   DayNotes(cal, range, out);
   PlannerRows(cal, range, out);
   Reminders(cal, range, thisYear, out);
+  ExportTodos(cal, range, out.problems);
   char* text = icalcomponent_as_ical_string_r(cal);
   out.ics = text;
   icalmemory_free_buffer(text);

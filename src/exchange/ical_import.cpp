@@ -8,6 +8,7 @@
 
 #include "exchange/daynotes.h"
 #include "exchange/ical.h"
+#include "exchange/ical_todo.h"
 #include "platform/core/clock.h"
 #include "platform/core/cp437.h"
 #include "records/dates.h"
@@ -142,6 +143,7 @@ ImportResult ImportCalendar(const std::string& icsText, bool dryRun) {
          ev = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
       visit(ev);
   }
+  ImportTodos(root, dryRun, result);
   icalcomponent_free(root);
   DayNotes notes = LoadDayNotes();
   for (const std::string& key : order)
