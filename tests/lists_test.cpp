@@ -142,4 +142,20 @@ TEST_F(Lists, AMissingFileIsMadeByTheFirstAdd) {
   EXPECT_EQ(Record(file, 1).substr(81 + 1490, 8), "19940309");
 }
 
+TEST_F(Lists, ClosingTheWindowWhileANoteIsTypedKeepsIt) {
+  NoteFile("TODO.LST", 16);
+  Wait("NO TO-DOS");
+  Type("a");
+  Wait("TITLE:");
+  Type("Half done\r\r\r");
+  Wait("ESC SAVES");
+  Type("typed so far");
+  Wait("typed so far");
+  plat::headless::CloseWhileOnTextScreen();
+  Run("lists.exe", "TODO.LST");
+  const std::string r = Record(dir.Read("TODO.LST"), 1);
+  EXPECT_EQ(r.substr(0, 10), "\x09Half done");
+  EXPECT_EQ(r.substr(82, 12), "typed so far");
+}
+
 }  // namespace
