@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "companions_fixture.h"
+#include "harness.h"
 #include "platform/core/surface.h"
 #include "shell/startup.h"
 #include "state/settings.h"
@@ -50,6 +51,31 @@ TEST_F(ButtonFlows, EveryButtonOpensItsProgramAndTheScreenComesBack) {
     EXPECT_TRUE(plat::screen.graphicsOn);
     EXPECT_EQ(plat::headless::Pending(), 0u);
   }
+}
+
+TEST_F(ButtonFlows, ColoursChangedInTheUtilitiesShowOnTheMainScreenAtOnce) {
+  const std::string cfg = "1\r\n0\r\n\x85secret\r\n \r\n0\r\n\r\n11\r\n2\r\n0\r\n7\r\n0\r\n7\r\n8\r\n0\r\n4\r\n1\r\n6\r\n1\r\n17\r\n";
+  dir.Write("DKWARD.cfg", cfg);
+  state::LoadSettings();
+  dktest::Key('u');
+  dktest::Key(27);
+  Wait("[UTILITIES]");
+  Type("s");
+  Wait("[SETTINGS]");
+  Scan(80);
+  Scan(80);
+  Scan(80);  // the background colour
+  Scan(77);  // 2 -> 3
+  Wait("ESC WRITES THE FILE");
+  Esc();
+  Wait("[UTILITIES]");
+  Esc();
+  shell::MainLoop();
+  std::string want = cfg;
+  want.replace(want.find("11\r\n2\r\n"), 7, "11\r\n3\r\n");
+  EXPECT_EQ(dir.Read("DKWARD.cfg"), want);  // the password line and the rest as they were
+  EXPECT_EQ(state::Settings.backColour, 3);
+  EXPECT_TRUE(dktest::AnyPixel(0, 100, 639, 300, 3));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "companions/cfgedit.h"
 #include "companions/datacheck.h"
 #include "companions/screen.h"
 #include "platform/term/term.h"
@@ -27,7 +28,7 @@ struct Report {
 };
 
 void Draw(const Report& r) {
-  DrawFrame("UTILITIES", {"Check", "Repair", "Backup", "Help"});
+  DrawFrame("UTILITIES", {"Check", "Repair", "Backup", "Settings", "Help"});
   term::Put(kFirstWorkRow, 2, r.title, kToday);
   for (int i = 0; i < kReportRows && r.first + i < static_cast<int>(r.lines.size()); ++i)
     term::Put(kReportTop + i, 2, r.lines[static_cast<std::size_t>(r.first + i)].substr(0, 76), kWork);
@@ -90,6 +91,10 @@ int RunUtility() {
     if (IsLetter(k, 'c')) r = CheckReport();
     if (IsLetter(k, 'r')) r = Repair();
     if (IsLetter(k, 'b')) r = Backup(parent);
+    if (IsLetter(k, 's')) {
+      EditSettings();
+      r = CheckReport();
+    }
     if (IsLetter(k, 'h')) ShowHelp(kHelpPage);
   }
 }
