@@ -8,7 +8,6 @@
 #include "exchange/today.h"
 #include "platform/core/clock.h"
 #include "platform/core/cp437.h"
-#include "platform/host/files.h"
 #include "platform/host/readonly.h"
 #include "records/alarmrows.h"
 #include "records/dailyrec.h"
@@ -172,26 +171,19 @@ void DayNote(long today, AlarmCheck& check) {
 
 // The open to-dos of the list due today or before, once a day each.
 void Todos(long today, AlarmCheck& check) {
-  if (!plat::FileExists(plat::ResolveName(lists::kTodoFile))) return;  // no list kept
   std::string error;
-  const bool ok = plat::ReadRecordsReadOnly(
-      lists::kTodoFile, notes::kNoteRecordSize,
-      [&](std::uint32_t n, const std::uint8_t* bytes) {
-        if (n > static_cast<std::uint32_t>(lists::kTodoSlots)) return false;
-        notes::NoteRecord r;
-        notes::DecodeNote(bytes, r);
-        const lists::Todo t = lists::TodoOf(r, n);
-        if (n == 0 || t.title.empty() || t.done || t.due < 0 || t.due > today) return true;
-        Announcement a;
-        const std::string title = OneLine(plat::Cp437ToUtf8(t.title));
-        a.summary = t.due == today ? "To-do: " + title : "To-do overdue since " + lists::DueText(t.due) + ": " + title;
-        a.body = Joined(BodyLines(r.body, kReminderColumns, kReminderRows));
-        a.id = IsoOf(today) + " todo " + std::to_string(n) + " " + title;
-        check.due.push_back(std::move(a));
-        return true;
-      },
-      error);
-  if (!ok) check.problems.push_back(error);
+  if (!lists::ForEachTodo(
+          [&](const lists::Todo& t, const notes::NoteRecord& r) {
+            if (t.done || t.due < 0 || t.due > today) return;
+            Announcement a;
+            const std::string title = OneLine(plat::Cp437ToUtf8(t.title));
+            a.summary = t.due == today ? "To-do: " + title : "To-do overdue since " + lists::DueText(t.due) + ": " + title;
+            a.body = Joined(BodyLines(r.body, kReminderColumns, kReminderRows));
+            a.id = IsoOf(today) + " todo " + std::to_string(t.record) + " " + title;
+            check.due.push_back(std::move(a));
+          },
+          error))
+    check.problems.push_back(error);
 }
 
 bool Number(const std::string& text, std::size_t from, std::size_t length, int& value) {

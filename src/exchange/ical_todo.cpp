@@ -7,7 +7,6 @@
 #include "platform/core/clock.h"
 #include "platform/core/cp437.h"
 #include "platform/host/files.h"
-#include "platform/host/readonly.h"
 #include "records/noterec.h"
 #include "records/todorec.h"
 
@@ -68,36 +67,29 @@ bool TodoOfVtodo(icalcomponent* c, lists::Todo& t, notes::NoteRecord& r, int& un
 }  // namespace
 
 void ExportTodos(icalcomponent* cal, const DayRange& range, std::vector<std::string>& problems) {
-  if (!plat::FileExists(plat::ResolveName(lists::kTodoFile))) return;  // no list kept
   const bool open = range.from == 0 && range.to == 0;
   std::string error;
-  const bool ok = plat::ReadRecordsReadOnly(
-      lists::kTodoFile, notes::kNoteRecordSize,
-      [&](std::uint32_t n, const std::uint8_t* bytes) {
-        if (n > static_cast<std::uint32_t>(lists::kTodoSlots)) return false;
-        notes::NoteRecord r;
-        notes::DecodeNote(bytes, r);
-        const lists::Todo t = lists::TodoOf(r, n);
-        if (n == 0 || t.title.empty()) return true;
-        int y = 0, m = 0, d = 0;
-        if (t.due >= 0) plat::CivilFromDays(t.due, y, m, d);
-        const int day = y * 10000 + m * 100 + d;
-        if (t.due < 0 ? !open : (range.from != 0 && day < range.from) || (range.to != 0 && day > range.to)) return true;
-        icalcomponent* todo = icalcomponent_new_vtodo();
-        icalcomponent_add_property(todo, icalproperty_new_uid(("todo-" + std::to_string(n) + "@deskward").c_str()));
-        icalcomponent_add_property(
-            todo, icalproperty_new_dtstamp(icaltime_current_time_with_zone(icaltimezone_get_utc_timezone())));
-        icalcomponent_add_property(todo, icalproperty_new_summary(plat::Cp437ToUtf8(t.title).c_str()));
-        if (t.due >= 0) icalcomponent_add_property(todo, icalproperty_new_due(DateOf(t.due)));
-        icalcomponent_add_property(todo, icalproperty_new_status(t.done ? ICAL_STATUS_COMPLETED : ICAL_STATUS_NEEDSACTION));
-        icalcomponent_add_property(todo, icalproperty_new_priority(kIcalPriority[t.priority]));
-        const std::string note = NoteText(r);
-        if (!note.empty()) icalcomponent_add_property(todo, icalproperty_new_description(note.c_str()));
-        icalcomponent_add_component(cal, todo);
-        return true;
-      },
-      error);
-  if (!ok) problems.push_back(error);
+  if (!lists::ForEachTodo(
+          [&](const lists::Todo& t, const notes::NoteRecord& r) {
+            int y = 0, m = 0, d = 0;
+            if (t.due >= 0) plat::CivilFromDays(t.due, y, m, d);
+            const int day = y * 10000 + m * 100 + d;
+            if (t.due < 0 ? !open : (range.from != 0 && day < range.from) || (range.to != 0 && day > range.to)) return;
+            icalcomponent* todo = icalcomponent_new_vtodo();
+            icalcomponent_add_property(todo, icalproperty_new_uid(("todo-" + std::to_string(t.record) + "@deskward").c_str()));
+            icalcomponent_add_property(
+                todo, icalproperty_new_dtstamp(icaltime_current_time_with_zone(icaltimezone_get_utc_timezone())));
+            icalcomponent_add_property(todo, icalproperty_new_summary(plat::Cp437ToUtf8(t.title).c_str()));
+            if (t.due >= 0) icalcomponent_add_property(todo, icalproperty_new_due(DateOf(t.due)));
+            icalcomponent_add_property(todo,
+                                       icalproperty_new_status(t.done ? ICAL_STATUS_COMPLETED : ICAL_STATUS_NEEDSACTION));
+            icalcomponent_add_property(todo, icalproperty_new_priority(kIcalPriority[t.priority]));
+            const std::string note = NoteText(r);
+            if (!note.empty()) icalcomponent_add_property(todo, icalproperty_new_description(note.c_str()));
+            icalcomponent_add_component(cal, todo);
+          },
+          error))
+    problems.push_back(error);
 }
 
 void ImportTodos(icalcomponent* root, bool dryRun, ImportResult& result) {

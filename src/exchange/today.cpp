@@ -7,7 +7,6 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/cp437.h"
-#include "platform/host/files.h"
 #include "platform/host/readonly.h"
 #include "records/dailyrec.h"
 #include "records/dates.h"
@@ -111,26 +110,17 @@ void NoteSection(DaySummary& s) {
 
 // The open to-dos of the list that are due on the day or were due before it.
 void TodoSection(DaySummary& s, int year, int month, int day) {
-  // A directory from before the list keeper has no list, and that is no fault.
-  if (!plat::FileExists(plat::ResolveName(lists::kTodoFile))) return;
   const long today = plat::DaysFromCivil(year, month, day);
   std::vector<std::pair<long, std::string>> due;
   std::string error;
-  const bool ok = plat::ReadRecordsReadOnly(
-      lists::kTodoFile, notes::kNoteRecordSize,
-      [&](std::uint32_t n, const std::uint8_t* bytes) {
-        if (n > static_cast<std::uint32_t>(lists::kTodoSlots)) return false;
-        if (n == 0) return true;  // the list's header
-        notes::NoteRecord r;
-        notes::DecodeNote(bytes, r);
-        const lists::Todo t = lists::TodoOf(r, n);
-        if (t.title.empty() || t.done || t.due < 0 || t.due > today) return true;
-        const std::string title = plat::Cp437ToUtf8(t.title);
-        due.emplace_back(t.due, t.due == today ? title : title + " (overdue since " + lists::DueText(t.due) + ")");
-        return true;
-      },
-      error);
-  if (!ok) s.problems.push_back(error);
+  if (!lists::ForEachTodo(
+          [&](const lists::Todo& t, const notes::NoteRecord&) {
+            if (t.done || t.due < 0 || t.due > today) return;
+            const std::string title = plat::Cp437ToUtf8(t.title);
+            due.emplace_back(t.due, t.due == today ? title : title + " (overdue since " + lists::DueText(t.due) + ")");
+          },
+          error))
+    s.problems.push_back(error);
   std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> lines;
   for (auto& d : due) lines.push_back(std::move(d.second));

@@ -4,6 +4,8 @@
 #include <tuple>
 
 #include "platform/core/clock.h"
+#include "platform/host/files.h"
+#include "platform/host/readonly.h"
 #include "records/dates.h"
 
 namespace lists {
@@ -81,6 +83,22 @@ int CountOverdue(const std::vector<Todo>& todos, long today) {
 int CountDueOn(const std::vector<Todo>& todos, long today) {
   return static_cast<int>(
       std::count_if(todos.begin(), todos.end(), [&](const Todo& t) { return !t.done && t.due == today; }));
+}
+
+bool ForEachTodo(const std::function<void(const Todo&, const notes::NoteRecord&)>& use, std::string& error) {
+  if (!plat::FileExists(plat::ResolveName(kTodoFile))) return true;  // no list kept
+  return plat::ReadRecordsReadOnly(
+      kTodoFile, notes::kNoteRecordSize,
+      [&](std::uint32_t n, const std::uint8_t* bytes) {
+        if (n > static_cast<std::uint32_t>(kTodoSlots)) return false;
+        if (n == 0) return true;  // the list's header
+        notes::NoteRecord r;
+        notes::DecodeNote(bytes, r);
+        const Todo t = TodoOf(r, n);
+        if (!t.title.empty()) use(t, r);
+        return true;
+      },
+      error);
 }
 
 std::string DueText(long due) {

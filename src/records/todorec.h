@@ -9,6 +9,7 @@
 // The file of the organizer's Todo button.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ std::vector<Todo> SortedTodos(const std::vector<Todo>& todos);
 // Open to-dos due before `today` and on it.
 int CountOverdue(const std::vector<Todo>& todos, long today);
 int CountDueOn(const std::vector<Todo>& todos, long today);
+
+// Calls `use` with each to-do of TODO.LST in the current directory (records
+// 1-15 with a title) and its record, in record order, reading without
+// writing. A missing list holds none; false with `error` set when the file
+// is there and cannot be read.
+bool ForEachTodo(const std::function<void(const Todo&, const notes::NoteRecord&)>& use, std::string& error);
 
 // A date as the data files write it (3/9/94) and back: either that form or
 // YYYY-MM-DD; "" means none (-1). False when the text is neither.
