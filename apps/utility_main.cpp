@@ -1,6 +1,6 @@
 // utility: the utilities, on the terminal.
-#include "companions/utility.h"
 #include "companions/program.h"
+#include "companions/utility.h"
 #include "platform/host/datahome.h"
 #include "platform/run/program_main.h"
 

@@ -22,7 +22,8 @@ class Chimer : public CompanionTest {
     env.Set("XDG_STATE_HOME", dir.path() + "/state");
     env.Set("DKWARD_ALARM_LEAD", std::nullopt);
     // The planner's first hour is 8: row 1 is 8:00, row 3 is 10:00.
-    dir.Write("DKWARD.cfg", "1\r\n0\r\n\r\n \r\n0\r\n\r\n11\r\n2\r\n0\r\n7\r\n0\r\n7\r\n8\r\n0\r\n4\r\n1\r\n8\r\n1\r\n17\r\n");
+    dir.Write("DKWARD.cfg",
+              "1\r\n0\r\n\r\n \r\n0\r\n\r\n11\r\n2\r\n0\r\n7\r\n0\r\n7\r\n8\r\n0\r\n4\r\n1\r\n8\r\n1\r\n17\r\n");
     std::vector<std::string> rows(17);
     rows[0] = "Dentist";
     rows[2] = "Call the bank";

@@ -32,8 +32,8 @@ TEST_F(ButtonFlows, EveryButtonOpensItsProgramAndTheScreenComesBack) {
     const char* shows;  // the program's screen
     std::string after;  // on the organizer, after it (the last Esc ends the loop)
   } cases[] = {
-      {"t", "[TO-DO LIST]", "\x1b"},  {"i", "[IDEABIN]", "\x1b"},  {"j", "ENTRIES, THE NEWEST FIRST", "\x1b"},
-      {"u", "[UTILITIES]", "\x1b"},   {"ms", "[ALARMS]", "\x1b"},  {"mm", "[MENU]", "\x1b"},
+      {"t", "[TO-DO LIST]", "\x1b"},     {"i", "[IDEABIN]", "\x1b"},   {"j", "ENTRIES, THE NEWEST FIRST", "\x1b"},
+      {"u", "[UTILITIES]", "\x1b"},      {"ms", "[ALARMS]", "\x1b"},   {"mm", "[MENU]", "\x1b"},
       {"cy", "[YEAR 1994]", "\x1b\x1b"}, {"ps", "[MENU]", "\x1b\x1b"},
   };
   for (const Case& c : cases) {
@@ -54,7 +54,8 @@ TEST_F(ButtonFlows, EveryButtonOpensItsProgramAndTheScreenComesBack) {
 }
 
 TEST_F(ButtonFlows, ColoursChangedInTheUtilitiesShowOnTheMainScreenAtOnce) {
-  const std::string cfg = "1\r\n0\r\n\x85secret\r\n \r\n0\r\n\r\n11\r\n2\r\n0\r\n7\r\n0\r\n7\r\n8\r\n0\r\n4\r\n1\r\n6\r\n1\r\n17\r\n";
+  const std::string cfg =
+      "1\r\n0\r\n\x85secret\r\n \r\n0\r\n\r\n11\r\n2\r\n0\r\n7\r\n0\r\n7\r\n8\r\n0\r\n4\r\n1\r\n6\r\n1\r\n17\r\n";
   dir.Write("DKWARD.cfg", cfg);
   state::LoadSettings();
   dktest::Key('u');

@@ -15,7 +15,7 @@ struct Program {
   const char* dosName;
   const char* tail;
   const char* linuxName;
-  const char* shows;     // on its first screen
+  const char* shows;      // on its first screen
   const char* helpTitle;  // the first line of its help page
 };
 const Program kPrograms[] = {

@@ -60,20 +60,26 @@ TEST_F(IcalTodo, AFullOrCutListTakesNothingAndADryRunWritesNothing) {
   const exchange::ImportResult refused = exchange::ImportCalendar(ics, false);
   EXPECT_TRUE(refused.changes.empty());
   ASSERT_EQ(refused.problems.size(), 1u);
-  EXPECT_EQ(refused.problems[0], "the to-do list is full: \"Call B\xc3\xb6" "b\" was not imported");
+  EXPECT_EQ(refused.problems[0],
+            "the to-do list is full: \"Call B\xc3\xb6"
+            "b\" was not imported");
   EXPECT_EQ(dir.Read("TODO.LST"), cut);
 
   const std::string empty = dktest::Repeat(dktest::NoteBytes(""), 2);
   dir.Write("TODO.LST", empty);
   const exchange::ImportResult dry = exchange::ImportCalendar(ics, true);
   ASSERT_EQ(dry.changes.size(), 1u);
-  EXPECT_EQ(dry.changes[0], "would add to-do: Call B\xc3\xb6" "b");
+  EXPECT_EQ(dry.changes[0],
+            "would add to-do: Call B\xc3\xb6"
+            "b");
   EXPECT_EQ(dir.Read("TODO.LST"), empty);
   exchange::ImportCalendar(ics, false);
   const std::string one = dir.Read("TODO.LST").substr(kRecord);
-  EXPECT_EQ(one.substr(0, 7), "\x08" "Call B");
+  EXPECT_EQ(one.substr(0, 7),
+            "\x08"
+            "Call B");
   EXPECT_EQ(static_cast<unsigned char>(one[7]), 0x94);  // o with two dots in code page 437
-  EXPECT_EQ(one.substr(81 + 1490, 10), "202603101 ");    // a high priority, open
+  EXPECT_EQ(one.substr(81 + 1490, 10), "202603101 ");   // a high priority, open
 }
 
 }  // namespace

@@ -76,9 +76,9 @@ TEST_F(Lists, SortedByDueDateWithOverdueInRedAndDoneLast) {
   EXPECT_EQ(s.RowOf("No date"), first + 4);
   EXPECT_EQ(s.RowOf("Finished"), first + 5);
   EXPECT_EQ(s.AttrOf("Late too"), 0x1C);  // light red on blue
-  EXPECT_EQ(s.AttrOf("Overdue"), 0x70);  // under the bar
-  EXPECT_EQ(s.AttrOf("Today"), 0x1E);    // yellow on blue
-  EXPECT_EQ(s.AttrOf("Later"), 0x1F);    // white on blue
+  EXPECT_EQ(s.AttrOf("Overdue"), 0x70);   // under the bar
+  EXPECT_EQ(s.AttrOf("Today"), 0x1E);     // yellow on blue
+  EXPECT_EQ(s.AttrOf("Later"), 0x1F);     // white on blue
   EXPECT_EQ(s.AttrOf("Finished"), 0x17);  // grey
   EXPECT_TRUE(s.Shows("2 OVERDUE  1 DUE TODAY"));
   EXPECT_EQ(dir.Read("TODO.LST"), file);  // looking writes nothing

@@ -11,7 +11,6 @@ namespace {
 
 using dktest::CompanionTest;
 
-
 class Months : public CompanionTest {
  protected:
   void SetUp() override {
@@ -22,7 +21,8 @@ class Months : public CompanionTest {
   // The cell of day `d` of month `m` in the year of the screen, whose
   // January 1 falls on weekday `jan1`.
   static std::string Cell(const Screen& s, int m, int firstWeekday, int d, int& attr) {
-    const int cell = firstWeekday + d - 1, row = 2 + (m - 1) / 4 * 7 + 1 + cell / 7, col = (m - 1) % 4 * 20 + cell % 7 * 3;
+    const int cell = firstWeekday + d - 1, row = 2 + (m - 1) / 4 * 7 + 1 + cell / 7,
+              col = (m - 1) % 4 * 20 + cell % 7 * 3;
     attr = s.cells[static_cast<std::size_t>(row * 80 + col + 1)].attr;
     return s.Row(row).substr(static_cast<std::size_t>(col), 2);
   }
@@ -70,7 +70,7 @@ TEST_F(Months, TheLargeMonthShowsNAndPUnderItsDays) {
   // Tuesday the 1st is in the first week row; the 10th and 12th in the second.
   const int week2 = 3 + 3;
   EXPECT_TRUE(s.Shows("[MARCH 1994]"));
-  EXPECT_EQ(s.Row(week2).substr(45, 2), "10");       // Thursday
+  EXPECT_EQ(s.Row(week2).substr(45, 2), "10");  // Thursday
   EXPECT_EQ(s.Row(week2 + 1).substr(45, 3), "N  ");
   EXPECT_EQ(s.Row(week2 + 1).substr(65, 3), "N P");  // Saturday the 12th
   EXPECT_EQ(s.Row(week2 + 1).substr(55, 3), "   ");

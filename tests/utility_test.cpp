@@ -42,11 +42,13 @@ TEST_F(Utility, EachKindOfFaultIsReported) {
   } cases[] = {
       {"cut tail", [](const dktest::ScratchDir& d) { d.Write("HAPPOINT.dat", Note("3/9/94") + std::string(700, 'z')); },
        "HAPPOINT.DAT: 700 BYTES AFTER RECORD 1 ARE A CUT RECORD\n"},
-      {"day key", [](const dktest::ScratchDir& d) { d.Write("HAPPOINT.dat", Note("") + Note("hello") + Note("03/09/94")); },
+      {"day key",
+       [](const dktest::ScratchDir& d) { d.Write("HAPPOINT.dat", Note("") + Note("hello") + Note("03/09/94")); },
        "HAPPOINT.DAT RECORD 2 IS NOT A DAY KEY: \"hello\"\nHAPPOINT.DAT RECORD 3 IS NOT A DAY KEY: \"03/09/94\"\n"},
       {"planner key", [](const dktest::ScratchDir& d) { d.Write("HDAILY.dat", std::string(1458, 'Q')); },
        "HDAILY.DAT RECORD 1 HAS A HEADING LENGTH OF 81\n"},
-      {"due date", [](const dktest::ScratchDir& d) {
+      {"due date",
+       [](const dktest::ScratchDir& d) {
          std::string todo = Note("") + Note("Pay");
          todo.replace(1582 + 81 + 1490, 8, "19941399");
          d.Write("TODO.LST", todo);

@@ -55,7 +55,8 @@ std::string HourLabel(int row) {
 
 void Draw(const Chimer& c) {
   DrawFrame("ALARMS", {"On/off", "Lead time", "Help"});
-  term::Put(kFirstWorkRow, 2, c.found ? "TODAY'S PLANNER " + c.dayKey : "NO PLANNER FOR TODAY (" + c.dayKey + ")", kToday);
+  term::Put(kFirstWorkRow, 2, c.found ? "TODAY'S PLANNER " + c.dayKey : "NO PLANNER FOR TODAY (" + c.dayKey + ")",
+            kToday);
   for (int r = 0; r < planner::kDailyLines; ++r) {
     const bool on = alarms::AlarmOn(c.rows, c.dayKey, r + 1);
     std::string line = " " + HourLabel(r) + "  " + (on ? "ON " : "OFF") + "  ";

@@ -25,11 +25,11 @@ struct DataFile {
 
 // The files of the package and what their records' headings hold.
 constexpr DataFile kDataFiles[] = {
-    {"Hnote.dat", 1582, Headings::kAny},         {"HFACTS.DAT", 1582, Headings::kAny},
-    {"HBPHONE.dat", 1196, Headings::kAny},       {"JOURNAL.inf", 1582, Headings::kJournalKey},
-    {"INFO.inf", 1582, Headings::kAny},          {"HPHNOTE.DAT", 1582, Headings::kAny},
-    {"HAPPOINT.DAT", 1582, Headings::kDayKey},   {"HREMIND.DAT", 1582, Headings::kAny},
-    {"HDAILY.DAT", 1458, Headings::kDailyKey},   {"TODO.LST", 1582, Headings::kTodo},
+    {"Hnote.dat", 1582, Headings::kAny},       {"HFACTS.DAT", 1582, Headings::kAny},
+    {"HBPHONE.dat", 1196, Headings::kAny},     {"JOURNAL.inf", 1582, Headings::kJournalKey},
+    {"INFO.inf", 1582, Headings::kAny},        {"HPHNOTE.DAT", 1582, Headings::kAny},
+    {"HAPPOINT.DAT", 1582, Headings::kDayKey}, {"HREMIND.DAT", 1582, Headings::kAny},
+    {"HDAILY.DAT", 1458, Headings::kDailyKey}, {"TODO.LST", 1582, Headings::kTodo},
 };
 constexpr std::uint32_t kHeadingCapacity = 80;
 constexpr int kConfigLines = 19;
@@ -50,10 +50,10 @@ bool IsDayKey(const std::string& text) {
 }
 
 // Why a heading does not fit its file; "" when it does.
-std::string HeadingProblem(Headings kind, std::uint32_t record, const std::string& heading,
-                           const std::uint8_t* bytes) {
+std::string HeadingProblem(Headings kind, std::uint32_t record, const std::string& heading, const std::uint8_t* bytes) {
   switch (kind) {
-    case Headings::kAny: return "";
+    case Headings::kAny:
+      return "";
     case Headings::kDayKey:
       return heading.empty() || IsDayKey(heading) ? "" : "IS NOT A DAY KEY";
     case Headings::kDailyKey:
@@ -112,8 +112,7 @@ void CheckConfig(std::vector<Finding>& out) {
   std::string text;
   if (!plat::ReadWholeFile(entry, text, 1 << 16)) return;
   const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-  if (lines < kConfigLines)
-    out.push_back({entry, "DKWARD.CFG HAS " + std::to_string(lines) + " OF ITS 19 LINES"});
+  if (lines < kConfigLines) out.push_back({entry, "DKWARD.CFG HAS " + std::to_string(lines) + " OF ITS 19 LINES"});
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 namespace companions {
 
 struct Finding {
-  std::string file;   // the entry as the directory spells it
-  std::string text;   // upper case, for the report
+  std::string file;            // the entry as the directory spells it
+  std::string text;            // upper case, for the report
   std::uint64_t cutBytes = 0;  // > 0: the file ends in a cut record of this many bytes
 };
 

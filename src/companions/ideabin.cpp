@@ -26,8 +26,8 @@ constexpr std::size_t kTitleMax = 60;
 struct Bin {
   NoteFile file;
   bool journal = false;
-  std::string search;                 // "" lists every entry
-  std::vector<std::uint32_t> shown;   // record numbers in the order of the list
+  std::string search;                // "" lists every entry
+  std::vector<std::uint32_t> shown;  // record numbers in the order of the list
   int chosen = 0, first = 0;
   std::string todayKey;
 };
@@ -99,7 +99,8 @@ void Draw(const Bin& b) {
     line.resize(76, ' ');
     term::Put(kListTop + i, 2, line, at == b.chosen ? kChosen : kWork);
   }
-  if (b.shown.empty()) term::Put(kListTop, 3, b.search.empty() ? "NOTHING HERE YET. PRESS A TO ADD." : "NOTHING FOUND.", kDim);
+  if (b.shown.empty())
+    term::Put(kListTop, 3, b.search.empty() ? "NOTHING HERE YET. PRESS A TO ADD." : "NOTHING FOUND.", kDim);
   DrawStatus(std::to_string(b.shown.size()) + " ENTRIES  ENTER: READ");
 }
 
@@ -150,7 +151,8 @@ void AddDay(Bin& b) {
   for (;;) {
     if (!AskLine("WHICH DAY (M/D/YY)?", 10, day)) return;
     int y = 0, m = 0, d = 0;
-    if ((exchange::ParseDayKey(day, y, m, d) || exchange::ParseIsoDate(day, y, m, d)) && plat::IsValidDosDate(y, m, d)) {
+    if ((exchange::ParseDayKey(day, y, m, d) || exchange::ParseIsoDate(day, y, m, d)) &&
+        plat::IsValidDosDate(y, m, d)) {
       OpenDay(b, exchange::DayKeyOf(y, m, d));
       return;
     }

@@ -186,7 +186,10 @@ void Print(const ListState& s) {
   for (const Todo& t : s.shown) {
     std::string due = DueText(t.due);
     due.resize(10, ' ');
-    job += due + (t.done ? "DONE  " : t.due >= 0 && t.due < s.today ? "LATE  " : "      ") +
+    job += due +
+           (t.done                          ? "DONE  "
+            : t.due >= 0 && t.due < s.today ? "LATE  "
+                                            : "      ") +
            (t.priority == kHighPriority ? "! " : "  ") + t.title + "\r\n";
   }
   job += "\r\n";

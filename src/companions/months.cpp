@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kHelpPage = 12;
 constexpr int kBlockWidth = 20;
-constexpr int kBlockRows = 7;   // the month's name and six weeks
+constexpr int kBlockRows = 7;  // the month's name and six weeks
 constexpr int kFirstBlockRow = 2;
 constexpr int kStatusRow = 23;
 constexpr const char* kWeekdays = "SU MO TU WE TH FR SA";
@@ -31,7 +31,7 @@ constexpr std::uint8_t kGivenDay = 0x4F, kRealToday = 0x70;
 std::uint8_t Ground(int month) { return ((month - 1) % 4 + (month - 1) / 4) % 2 == 0 ? 0x1F : 0x0F; }
 
 struct YearView {
-  int year = 0, month = 1;     // the month chosen
+  int year = 0, month = 1;  // the month chosen
   plat::DosDate given{}, real{};
 };
 

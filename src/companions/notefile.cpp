@@ -32,8 +32,10 @@ bool SaveNote(NoteFile& file, std::uint32_t n, const notes::NoteRecord& r) {
   if (plat::IoResult() != 0) return false;
   notes::WriteNote(n);
   notes::CloseNoteFile();
-  if (n == file.records.size()) file.records.push_back(r);
-  else file.records[n] = r;
+  if (n == file.records.size())
+    file.records.push_back(r);
+  else
+    file.records[n] = r;
   file.found = true;
   return true;
 }

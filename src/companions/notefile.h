@@ -11,9 +11,9 @@ namespace companions {
 
 struct NoteFile {
   std::string name;
-  bool found = false;                    // the file exists and could be read
+  bool found = false;  // the file exists and could be read
   std::vector<notes::NoteRecord> records;
-  std::size_t tailBytes = 0;             // bytes of a cut record at the end
+  std::size_t tailBytes = 0;  // bytes of a cut record at the end
 };
 
 // Reads every whole record of the file (spelled in any case).

@@ -11,14 +11,14 @@
 namespace companions {
 
 // PC attributes (background << 4 | foreground).
-constexpr std::uint8_t kWork = 0x1F;     // white on blue
-constexpr std::uint8_t kDim = 0x17;      // grey on blue
-constexpr std::uint8_t kBar = 0x70;      // black on grey
-constexpr std::uint8_t kBarKey = 0x74;   // a command's red letter
-constexpr std::uint8_t kChosen = 0x70;   // the selection bar
-constexpr std::uint8_t kLate = 0x1C;     // light red on blue: overdue
-constexpr std::uint8_t kToday = 0x1E;    // yellow on blue: today
-constexpr std::uint8_t kField = 0x07;    // grey on black: a field being typed
+constexpr std::uint8_t kWork = 0x1F;    // white on blue
+constexpr std::uint8_t kDim = 0x17;     // grey on blue
+constexpr std::uint8_t kBar = 0x70;     // black on grey
+constexpr std::uint8_t kBarKey = 0x74;  // a command's red letter
+constexpr std::uint8_t kChosen = 0x70;  // the selection bar
+constexpr std::uint8_t kLate = 0x1C;    // light red on blue: overdue
+constexpr std::uint8_t kToday = 0x1E;   // yellow on blue: today
+constexpr std::uint8_t kField = 0x07;   // grey on black: a field being typed
 
 // Rows of the frame: the work area lies between the two button rows and the
 // bottom bar.
@@ -31,8 +31,18 @@ constexpr int kWidth = 80;
 
 // Scan codes of the named keys.
 enum : std::uint8_t {
-  kScanEsc = 1, kScanEnter = 28, kScanF1 = 59, kScanHome = 71, kScanUp = 72, kScanPgUp = 73,
-  kScanLeft = 75, kScanRight = 77, kScanEnd = 79, kScanDown = 80, kScanPgDn = 81, kScanDel = 83,
+  kScanEsc = 1,
+  kScanEnter = 28,
+  kScanF1 = 59,
+  kScanHome = 71,
+  kScanUp = 72,
+  kScanPgUp = 73,
+  kScanLeft = 75,
+  kScanRight = 77,
+  kScanEnd = 79,
+  kScanDown = 80,
+  kScanPgDn = 81,
+  kScanDel = 83,
 };
 bool IsEsc(plat::BiosKey k);
 bool IsEnter(plat::BiosKey k);

@@ -38,8 +38,8 @@ void Draw(const Report& r) {
 Report CheckReport() {
   Report r;
   const std::vector<Finding> findings = CheckDataDirectory();
-  r.title = findings.empty() ? "CHECK: EVERY DATA FILE IS IN ORDER." : "CHECK: " + std::to_string(findings.size()) +
-                                                                          " THING(S) TO LOOK AT";
+  r.title = findings.empty() ? "CHECK: EVERY DATA FILE IS IN ORDER."
+                             : "CHECK: " + std::to_string(findings.size()) + " THING(S) TO LOOK AT";
   for (const Finding& f : findings) r.lines.push_back(f.text);
   return r;
 }

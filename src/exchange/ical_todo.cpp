@@ -19,7 +19,9 @@ constexpr int kNoteRows = 18;
 constexpr std::size_t kTitleMax = 60;
 // The iCalendar priority of each of ours (high, normal, low), and back.
 constexpr int kIcalPriority[4] = {0, 1, 5, 9};
-int PriorityOf(int ical) { return ical >= 1 && ical <= 4 ? lists::kHighPriority : ical >= 6 ? lists::kLowPriority : lists::kNormalPriority; }
+int PriorityOf(int ical) {
+  return ical >= 1 && ical <= 4 ? lists::kHighPriority : ical >= 6 ? lists::kLowPriority : lists::kNormalPriority;
+}
 
 std::string NoteText(const notes::NoteRecord& r) {
   std::string text;
@@ -76,13 +78,14 @@ void ExportTodos(icalcomponent* cal, const DayRange& range, std::vector<std::str
             const int day = y * 10000 + m * 100 + d;
             if (t.due < 0 ? !open : (range.from != 0 && day < range.from) || (range.to != 0 && day > range.to)) return;
             icalcomponent* todo = icalcomponent_new_vtodo();
-            icalcomponent_add_property(todo, icalproperty_new_uid(("todo-" + std::to_string(t.record) + "@deskward").c_str()));
+            icalcomponent_add_property(
+                todo, icalproperty_new_uid(("todo-" + std::to_string(t.record) + "@deskward").c_str()));
             icalcomponent_add_property(
                 todo, icalproperty_new_dtstamp(icaltime_current_time_with_zone(icaltimezone_get_utc_timezone())));
             icalcomponent_add_property(todo, icalproperty_new_summary(plat::Cp437ToUtf8(t.title).c_str()));
             if (t.due >= 0) icalcomponent_add_property(todo, icalproperty_new_due(DateOf(t.due)));
-            icalcomponent_add_property(todo,
-                                       icalproperty_new_status(t.done ? ICAL_STATUS_COMPLETED : ICAL_STATUS_NEEDSACTION));
+            icalcomponent_add_property(
+                todo, icalproperty_new_status(t.done ? ICAL_STATUS_COMPLETED : ICAL_STATUS_NEEDSACTION));
             icalcomponent_add_property(todo, icalproperty_new_priority(kIcalPriority[t.priority]));
             const std::string note = NoteText(r);
             if (!note.empty()) icalcomponent_add_property(todo, icalproperty_new_description(note.c_str()));
@@ -138,8 +141,10 @@ void ImportTodos(icalcomponent* root, bool dryRun, ImportResult& result) {
       notes::WriteNote(static_cast<std::uint32_t>(slot));
       notes::CloseNoteFile();
     }
-    if (slot == records.size()) records.push_back(r);
-    else records[slot] = r;
+    if (slot == records.size())
+      records.push_back(r);
+    else
+      records[slot] = r;
     result.changes.push_back((dryRun ? "would add to-do: " : "added to-do: ") + title);
     if (unmapped > 0)
       result.problems.push_back(std::to_string(unmapped) + " character(s) with no code page 437 form shown as ? in \"" +

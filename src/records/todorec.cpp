@@ -68,9 +68,7 @@ bool DueCellsValid(const notes::NoteRecord& r) {
 
 std::vector<Todo> SortedTodos(const std::vector<Todo>& todos) {
   std::vector<Todo> sorted = todos;
-  auto key = [](const Todo& t) {
-    return std::make_tuple(t.done, t.due < 0 ? 1L << 30 : t.due, t.priority, t.record);
-  };
+  auto key = [](const Todo& t) { return std::make_tuple(t.done, t.due < 0 ? 1L << 30 : t.due, t.priority, t.record); };
   std::sort(sorted.begin(), sorted.end(), [&](const Todo& a, const Todo& b) { return key(a) < key(b); });
   return sorted;
 }

@@ -15,7 +15,6 @@
 
 #include "records/noterec.h"
 
-
 namespace lists {
 
 constexpr const char* kTodoFile = "TODO.LST";
@@ -28,7 +27,7 @@ constexpr int kHighPriority = 1, kNormalPriority = 2, kLowPriority = 3;
 struct Todo {
   std::uint32_t record = 0;  // its record number in the file
   std::string title;
-  long due = -1;             // days since 1970-01-01 (plat::DaysFromCivil), -1 for none
+  long due = -1;  // days since 1970-01-01 (plat::DaysFromCivil), -1 for none
   int priority = kNormalPriority;
   bool done = false;
 };

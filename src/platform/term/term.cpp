@@ -24,7 +24,7 @@ volatile sig_atomic_t hungUp = 0;
 void OnHangUp(int) { hungUp = 1; }
 
 // The PC's colour numbers 0-7 as curses numbers them.
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // Box and block characters need a character set that has them: the user's
@@ -50,10 +50,9 @@ struct Named {
   BiosKey bios;
 };
 const Named kNamed[] = {
-    {KEY_UP, {0, 72}},      {KEY_DOWN, {0, 80}},   {KEY_LEFT, {0, 75}},      {KEY_RIGHT, {0, 77}},
-    {KEY_HOME, {0, 71}},    {KEY_END, {0, 79}},    {KEY_PPAGE, {0, 73}},     {KEY_NPAGE, {0, 81}},
-    {KEY_IC, {0, 82}},      {KEY_DC, {0, 83}},     {KEY_BACKSPACE, {8, 14}}, {KEY_ENTER, {13, 28}},
-    {KEY_BTAB, {0, 15}},    {KEY_F(11), {0, 133}}, {KEY_F(12), {0, 134}},
+    {KEY_UP, {0, 72}},        {KEY_DOWN, {0, 80}},   {KEY_LEFT, {0, 75}},  {KEY_RIGHT, {0, 77}},  {KEY_HOME, {0, 71}},
+    {KEY_END, {0, 79}},       {KEY_PPAGE, {0, 73}},  {KEY_NPAGE, {0, 81}}, {KEY_IC, {0, 82}},     {KEY_DC, {0, 83}},
+    {KEY_BACKSPACE, {8, 14}}, {KEY_ENTER, {13, 28}}, {KEY_BTAB, {0, 15}},  {KEY_F(11), {0, 133}}, {KEY_F(12), {0, 134}},
 };
 
 bool Translate(wint_t ch, bool isKey, BiosKey& out) {
@@ -70,13 +69,22 @@ bool Translate(wint_t ch, bool isKey, BiosKey& out) {
     return false;
   }
   switch (ch) {
-    case 27: out = {27, 1}; return true;
+    case 27:
+      out = {27, 1};
+      return true;
     case '\r':
-    case '\n': out = {13, 28}; return true;
+    case '\n':
+      out = {13, 28};
+      return true;
     case 8:
-    case 127: out = {8, 14}; return true;
-    case '\t': out = {9, 15}; return true;
-    default: break;
+    case 127:
+      out = {8, 14};
+      return true;
+    case '\t':
+      out = {9, 15};
+      return true;
+    default:
+      break;
   }
   if (ch < 0x20) {
     out = {static_cast<std::uint8_t>(ch), 0};
