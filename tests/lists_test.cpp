@@ -108,6 +108,19 @@ TEST_F(Lists, DoneMoveAndDeleteChangeOnlyTheirRecord) {
   EXPECT_EQ(Record(after, 2), TodoRecord("Beta", "19940320", '2', ' '));
 }
 
+TEST_F(Lists, PrintSendsTheListAsOneJob) {
+  env.Set("DKWARD_LPT1", "file:" + dir.path() + "/lpt1.txt");
+  std::string file = std::string(kRecord, '\0') + TodoRecord("Later", "19940320", '1', ' ') +
+                     TodoRecord("Overdue", "19940301", '2', ' ') + TodoRecord("Finished", "19940302", '2', 'X');
+  dir.Write("TODO.LST", file);
+  Wait("DUE TODAY");
+  Type("p");
+  Esc();
+  Run("lists.exe", "TODO.LST");
+  EXPECT_EQ(dir.Read("lpt1.txt"),
+            "TO-DO LIST\r\n\r\n3/1/94    LATE    Overdue\r\n3/20/94         ! Later\r\n3/2/94    DONE    Finished\r\n\r\n");
+}
+
 TEST_F(Lists, ShortAndCutFilesAreNeverOverwritten) {
   // Two records and half of a third: the cut bytes stay, and adding is refused.
   std::string file = std::string(kRecord, '\0') + TodoRecord("Kept", "19940310", '2', ' ') + std::string(700, 'Z');

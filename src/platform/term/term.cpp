@@ -186,7 +186,10 @@ BiosKey ReadKey() {
       if (errno == EINTR && hungUp == 0) continue;
       break;
     }
-    if (got == KEY_CODE_YES && ch == KEY_RESIZE) continue;
+    if (got == KEY_CODE_YES && ch == KEY_RESIZE) {
+      refresh();  // the grid as it stands, on the terminal's new size
+      continue;
+    }
     BiosKey key{};
     if (Translate(ch, got == KEY_CODE_YES, key)) return key;
   }
