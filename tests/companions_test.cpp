@@ -54,6 +54,11 @@ TEST_F(Companions, EachOpensOnItsScreenAndShowsItsHelpPage) {
     EXPECT_TRUE(s.Shows(p.helpTitle));
     EXPECT_EQ(s.AttrOf(p.helpTitle), 0x70);  // on the grey box
     EXPECT_EQ(s.AttrOf("ESC"), 0x74);        // the title bar's red ESC
+    // The box of double lines, in code page 437 as the text screen keeps it.
+    const int top = s.RowOf("\xC9\xCD\xCD");
+    ASSERT_GE(top, 0);
+    EXPECT_NE(s.Row(top).find("\xCD\xBB"), std::string::npos);
+    EXPECT_EQ(s.Row(top + 1).find('\xBA'), s.Row(top).find('\xC9'));
   }
 }
 

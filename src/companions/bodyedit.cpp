@@ -19,6 +19,7 @@ char Shown(std::uint8_t c) { return c == 0 || c == 6 ? ' ' : static_cast<char>(c
 }  // namespace
 
 void DrawBody(const std::uint8_t* body, const char* caption) {
+  for (int r = kFirstWorkRow; r <= kLastWorkRow; ++r) term::Fill(r, 0, kWidth, ' ', kWork);
   DrawBox(kBodyTop - 1, kBodyLeft - 2, kBodyTop + kBodyRows, kBodyLeft + kBodyCols + 1, kWork);
   term::Put(kBodyTop - 1, kBodyLeft, caption, kWork);
   for (int r = 0; r < kBodyRows; ++r) {

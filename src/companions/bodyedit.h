@@ -11,7 +11,8 @@ constexpr int kBodyCols = 54;
 constexpr int kBodyTop = 4;
 constexpr int kBodyLeft = 13;
 
-// Draws the body in a box with `caption` on its top line.
+// Draws the body in a box with `caption` on its top line, on a work area
+// cleared of what was there.
 void DrawBody(const std::uint8_t* body, const char* caption);
 // Edits the body until Esc: typing inserts (Ins switches to overwriting and
 // back), Backspace and Del take a character out of its row, Enter goes to

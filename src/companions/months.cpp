@@ -69,7 +69,8 @@ void DrawSmallMonth(const YearView& v, int m) {
 void DrawYear(const YearView& v) {
   DrawFrame("YEAR " + std::to_string(v.year), {});
   term::Fill(kButtonRow, 0, kWidth, ' ', kBar);
-  for (int i = 0; i < 4; ++i) term::Put(kButtonRow, i * kBlockWidth, kWeekdays, kBar);
+  // Every other month's days in blue letters, so that SA and SU stay apart.
+  for (int i = 0; i < 4; ++i) term::Put(kButtonRow, i * kBlockWidth, kWeekdays, i % 2 == 0 ? kBar : 0x71);
   for (int m = 1; m <= 12; ++m) DrawSmallMonth(v, m);
   term::Fill(kStatusRow, 0, kWidth, ' ', kWork);
   term::Put(kStatusRow, 1, "NOTE", kNoteDay | 0x10);
