@@ -138,12 +138,15 @@ std::vector<Finding> CheckDataDirectory() {
     for (const std::string& n : names) text += " " + n;
     out.push_back({names[0], text + "; ONLY " + names[0] + " IS USED"});
   }
-  // Temporaries of an interrupted save, journals and side files left behind.
+  // Temporaries and journals of an interrupted save. A journal holds the
+  // old records of a save that did not end; the organizer puts them back
+  // when it next starts.
   for (const plat::DirEntry& e : entries) {
     const std::string upper = Upper(e.name);
-    if (upper.rfind(".DKWARD-", 0) == 0 || upper.rfind(".DKWARD.", 0) == 0 || EndsWith(upper, "-JOURNAL") ||
-        EndsWith(upper, ".JOURNAL") || EndsWith(upper, ".JNL"))
-      out.push_back({e.name, Upper(e.name) + " WAS LEFT BY AN INTERRUPTED SAVE; THE DATA FILES DO NOT USE IT"});
+    if (upper.rfind(".DKWARD-", 0) == 0)
+      out.push_back({e.name, upper + " WAS LEFT BY AN INTERRUPTED SAVE; NO DATA FILE USES IT"});
+    else if (EndsWith(upper, "-JOURNAL") || EndsWith(upper, ".JOURNAL"))
+      out.push_back({e.name, upper + ": A SAVE DID NOT END; THE ORGANIZER'S NEXT START PUTS ITS OLD RECORDS BACK"});
   }
   return out;
 }
