@@ -74,7 +74,7 @@ class AlarmsTest : public ::testing::Test {
 
 struct Case {
   const char* what;
-  int firstHour;
+  int firstHour;          // -1: no DKWARD.cfg
   const char* settings;  // platform.conf
   std::vector<std::pair<std::string, std::vector<std::string>>> planners;  // day key, rows
   const char* now;
@@ -103,6 +103,7 @@ TEST_F(AlarmsTest, WhatIsDueAtAMinute) {
        "01:00 Early\n"},
       {"first hour 13, last row", 13, "", {{"12/30/26", Rows({{16, "Late tea"}})}}, "2026-12-30T16:50",
        "17:00 Late tea\n"},
+      {"no DKWARD.cfg: the creator's first hour, after 13", -1, "", {dentist}, "2026-12-30T09:50", "10:00 Dentist\n"},
       {"first hour 10: the last rows are past midnight", 10, "", {{"12/30/26", Rows({{16, "Night bus"}})}},
        "2026-12-31T01:50", "02:00 Night bus\n"},
       {"the first of two records of the day", 6, "",
@@ -115,7 +116,8 @@ TEST_F(AlarmsTest, WhatIsDueAtAMinute) {
     SCOPED_TRACE(c.what);
     fs::remove_all(dir.path() + "/state");
     Settings(c.settings);
-    dir.Write("DKWARD.cfg", Config(c.firstHour));
+    fs::remove(dir.path() + "/DKWARD.cfg");
+    if (c.firstHour >= 0) dir.Write("DKWARD.cfg", Config(c.firstHour));
     std::string daily = DailyBytes("XXX");
     for (const auto& [key, rows] : c.planners) daily += DailyBytes(key, rows);
     dir.Write("HDAILY.DAT", daily);

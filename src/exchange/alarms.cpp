@@ -24,6 +24,7 @@ namespace {
 constexpr const char* kDailyFile = "HDAILY.DAT";
 constexpr const char* kNoteFile = "HAPPOINT.DAT";
 constexpr long kDay = 24 * 60;
+constexpr int kCreatorsFirstHour = 6;
 constexpr long kLateFor = 60;  // minutes after an hour begins that it is still announced, late
 constexpr long kKeptDays = 7;
 constexpr int kNoteColumns = 49;  // the calendar's day note
@@ -190,6 +191,9 @@ bool ParseMoment(const std::string& text, AlarmMoment& out) {
 
 AlarmCheck DueAlarms(const AlarmMoment& now, const AlarmSettings& settings, const std::set<std::string>& announced) {
   AlarmCheck check;
+  // Without a first hour in DKWARD.cfg the planner shows the one the
+  // data-file creator writes when it makes the file at the next start.
+  state::Settings.firstHour = kCreatorsFirstHour;
   state::LoadSettings();
   const long today = DaysOf(now.year, now.month, now.day);
   const long minuteOfDay = now.hour * 60L + now.minute;
