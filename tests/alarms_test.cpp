@@ -2,6 +2,7 @@
 // at a minute under which settings, and the state that has each announced once.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -260,6 +261,19 @@ TEST_F(AlarmsTest, RememberedRecordsFollowTheFile) {
   dir.Write("state/deskward/record-index", "junk\n" + line);
   fs::remove(dir.path() + "/state/deskward/announced");
   EXPECT_EQ(Alarms("2026-12-30T09:54").out, "10:00 Dentist\n11:00 Gym\n");
+}
+
+// Without a notification service nothing counts as announced: the next run
+// that reaches one announces it.
+TEST_F(AlarmsTest, NoNotificationServiceEndsWithOneAndKeepsItDue) {
+  env.Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir.path() + "/no-bus");
+  const Outcome o = Alarms("2026-12-30T09:50", false);
+  EXPECT_EQ(o.code, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  EXPECT_EQ(o.err.rfind("dkward: ", 0), 0u) << o.err;
+  EXPECT_FALSE(dir.Exists("state/deskward/announced"));
+  EXPECT_EQ(Alarms("2026-12-30T09:51").out, "10:00 Dentist\n");
 }
 
 TEST_F(AlarmsTest, BadTimesAndSettings) {
