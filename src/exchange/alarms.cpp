@@ -15,6 +15,7 @@
 #include "records/heading.h"
 #include "records/hours.h"
 #include "records/noterec.h"
+#include "records/reminderslots.h"
 #include "state/settings.h"
 
 namespace exchange {
@@ -111,15 +112,16 @@ void PlannerRows(long now, long today, const AlarmSettings& settings, AlarmCheck
       if (first == std::string::npos) continue;
       const int hour = planner::RowClockHour(state::Settings.firstHour, r);
       if (hour < 0) continue;
-      const long begins = p.day * kDay + hour * 60L;
+      const long day = p.day + hour / 24;
+      const long begins = day * kDay + (hour % 24) * 60L;
       const bool ahead = now >= begins - settings.lead && now <= begins;
       const bool late = now > begins && now < begins + kLateFor;
       if (!ahead && !late) continue;
       if (!alarms::AlarmOn(rows, p.key, r + 1)) continue;
       const std::string utf8 = OneLine(plat::Cp437ToUtf8(text.substr(first)));
-      const std::string clock = ClockOf(begins % kDay);
+      const std::string clock = ClockOf((hour % 24) * 60L);
       Announcement a;
-      a.id = IsoOf(begins / kDay) + " " + clock + " row " + utf8;
+      a.id = IsoOf(day) + " " + clock + " row " + utf8;
       a.summary = clock + " " + utf8 + (late ? " (late)" : "");
       a.critical = now >= begins;
       found.emplace_back(begins, std::move(a));
@@ -136,7 +138,7 @@ void Reminders(long today, AlarmCheck& check) {
   const bool ok = plat::ReadRecordsReadOnly(
       "HREMIND.DAT", notes::kNoteRecordSize,
       [&](std::uint32_t n, const std::uint8_t* bytes) {
-        if (n >= 15) return false;
+        if (n >= reminders::kSlots) return false;
         notes::NoteRecord r;
         notes::DecodeNote(bytes, r);
         int month = 0;
