@@ -205,6 +205,15 @@ TEST_F(Installer, TheBuiltPackageInstallsProgramsThatRun) {
   const std::string run = "cd '" + Target().string() + "' && ./DKMAKE.EXE >/dev/null";
   EXPECT_EQ(std::system(run.c_str()), 0);
   EXPECT_TRUE(fs::exists(Target() / "DKWARD.cfg"));
+  // The installed program started from another directory finds its data-file
+  // creator and keeps the first note typed.
+  ScratchDir elsewhere;
+  plat::ChangeDirectory(dir.path());
+  std::ofstream(fs::path(elsewhere.path()) / "keys") << "text n\ntext u\ntext FIRST\nkey 27 1\nkey 27 1\nkey 27 1\n";
+  const std::string start = "cd '" + elsewhere.path() + "' && env -u DKWARD_PROGRAM_DIR DKWARD_KEY_SCRIPT=keys '" +
+                            (Target() / "DKWARD.EXE").string() + "' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(start.c_str()), 0);
+  EXPECT_EQ(ReadHost(fs::path(elsewhere.path()) / "Hnote.dat").substr(82, 5), "FIRST");
 }
 
 }  // namespace

@@ -20,8 +20,11 @@ TEST_F(Installer, FullInstallCopiesEveryFileByteForByte) {
   fs::create_directory(Target());
   std::ofstream(Target() / "readme.doc") << "old";
   std::ofstream(Target() / "MINE.TXT") << "mine";
+  env->Set("HOME", home->path());
   Answer("c", "", "y");
+  testing::internal::CaptureStdout();
   EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "To run Deskward: cd ~/DKWARD && ./DKWARD.EXE\n");
   for (const char* name : install::kPackageFiles) {
     SCOPED_TRACE(name);
     const fs::path p = Target() / (std::string(name) == "README.DOC" ? "readme.doc" : name);

@@ -1,12 +1,17 @@
 #include "install/installer.h"
 
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "install/installfiles.h"
 #include "install/installpath.h"
 #include "install/installscreen.h"
 #include "platform/core/exitcode.h"
 #include "platform/core/input.h"
+#include "platform/host/files.h"
 #include "platform/host/installdir.h"
 #include "platform/host/settings.h"
 #include "state/settings.h"
@@ -110,6 +115,32 @@ void Result(bool installed) {
   }
 }
 
+// A word for the shell, in single quotes unless it needs none.
+std::string ShellWord(const std::string& text) {
+  bool plain = !text.empty();
+  for (char c : text)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && std::string_view("/._-+,=@%").find(c) == std::string_view::npos)
+      plain = false;
+  if (plain) return text;
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// "cd DIR && ./DKWARD.EXE", the home directory written as ~.
+std::string StartCommand(const std::string& dir) {
+  std::string where = ShellWord(dir);
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home == '/') {
+    std::string h = home;
+    while (h.size() > 1 && h.back() == '/') h.pop_back();
+    if (dir == h) where = "~";
+    else if (dir.size() > h.size() && dir.compare(0, h.size(), h) == 0 && dir[h.size()] == '/')
+      where = "~/" + ShellWord(dir.substr(h.size() + 1));
+  }
+  return "cd " + where + " && ./DKWARD.EXE";
+}
+
 }  // namespace
 
 int RunInstaller() {
@@ -139,6 +170,10 @@ int RunInstaller() {
   else
     ForgetInstalledDir();
   ui::CloseGraphics();
+  // The installer cannot change the directory of the shell that started it:
+  // the terminal gets the whole command that starts the installed copy.
+  if (installed) std::printf("To run Deskward: %s\n", StartCommand(plat::CurrentDirectory()).c_str());
+  std::fflush(stdout);
   return 0;
 }
 

@@ -1,10 +1,20 @@
 #include "shell/startup.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "calendar/calendar.h"
+#include "dkmake/dkmake.h"
 #include "notes/notesapp.h"
 #include "phonebook/phonebook.h"
 #include "planner/todayplanner.h"
+#include "platform/core/exitcode.h"
 #include "platform/core/input.h"
+#include "platform/host/files.h"
 #include "platform/run/exec.h"
 #include "records/noterec.h"
 #include "reminders/reminders.h"
@@ -130,8 +140,37 @@ void MainLoop() {
   }
 }
 
+namespace {
+
+// After the data-file creator: a data file that is still missing would take
+// the first note typed with it, so the program ends here, before the main
+// screen, with a line naming the directory and what failed.
+void CheckDataFiles(std::uint16_t creatorResult) {
+  const char* missing = dkmake::FirstMissingFile();
+  if (missing == nullptr) return;
+  std::string why;
+  int code = plat::kErrFileNotFound;
+  if (creatorResult == 2 || creatorResult == 3) {
+    why = "the data-file creator (DKMAKE.EXE or dkmake) was not found beside the program or on the path";
+  } else if (creatorResult != 0) {
+    why = "the data-file creator could not be started (error " + std::to_string(creatorResult) + ")";
+  } else if (access(".", W_OK | X_OK) != 0) {
+    const int err = errno;
+    why = std::string("the directory cannot be written (") + std::strerror(err) + ")";
+    code = plat::DosErrorFromErrno(err);
+  } else {
+    why = "the data-file creator did not make it";
+  }
+  std::fprintf(stderr, "dkward: %s is missing in %s and could not be made: %s.\n", missing,
+               plat::CurrentDirectory().c_str(), why.c_str());
+  std::fflush(stderr);
+  plat::Exit(code);
+}
+
+}  // namespace
+
 int RunDkward() {
-  plat::RunProgram("Dkmake.exe", "");
+  CheckDataFiles(plat::RunProgram("Dkmake.exe", ""));
   paletteStep = 0;
   ui::clockHeld = 0;
   ui::InitGraphics();
