@@ -5,10 +5,12 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "envguard.h"
@@ -103,8 +105,21 @@ TEST_F(TextScreen, TheWaitIsForTheProgramNotForItsTerminal) {
   EXPECT_TRUE(plat::text::Shows("left"));
 }
 
-TEST_F(TextScreen, ClosingTheWindowHangsUpAProgramThatNeverEnds) {
-  Program("voruvov.exe", "echo $$ > pid\necho running\nwhile :; do sleep 1; done\n");
+// True while the process lives (a zombie waiting to be reaped counts as gone).
+bool Lives(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) return false;
+  const auto close = stat.rfind(')');
+  return close != std::string::npos && stat.size() > close + 2 && stat[close + 2] != 'Z';
+}
+
+TEST_F(TextScreen, ClosingTheWindowEndsEveryProcessOfTheProgramsSession) {
+  // The program itself, and a job of its own process group that ignores the
+  // hang-up, as a job started at the DOS prompt is.
+  Program("voruvov.exe",
+          "echo $$ > pid\nset -m\nsh -c 'trap \"\" HUP; echo $$ > job; exec sleep 100' &\n"
+          "while [ ! -s job ]; do sleep 0.1; done\necho running\nwhile :; do sleep 1; done\n");
   dktest::Key('l');
   plat::headless::WaitForText("running");
   plat::headless::CloseWhileOnTextScreen();
@@ -112,8 +127,11 @@ TEST_F(TextScreen, ClosingTheWindowHangsUpAProgramThatNeverEnds) {
   shell::MainLoop();  // back on the main screen, the close is Esc there too
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
   EXPECT_TRUE(plat::QuitRequested());
-  const int pid = std::stoi(dir.Read("pid"));
-  EXPECT_NE(kill(pid, 0), 0);  // hung up and gone
+  for (const char* file : {"pid", "job"}) {
+    const int pid = std::stoi(dir.Read(file));
+    for (int i = 0; i < 50 && Lives(pid); ++i) usleep(20000);  // the reaper may be slow
+    EXPECT_FALSE(Lives(pid)) << file;
+  }
 }
 
 TEST_F(TextScreen, TheMemoryReportStaysUntilItsKey) {
