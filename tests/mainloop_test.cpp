@@ -98,12 +98,27 @@ TEST_F(MainLoop, F5AndF6StepTheWorkAreaColour) {
   EXPECT_TRUE(dktest::ConsoleShows(1, 1, "C1=1 WINDOWBACK=255"));
 }
 
-TEST_F(MainLoop, NoPlannerForTodayShowsTheMessageUntilTheNextEvent) {
-  Key('d');
-  dktest::Click(620, 5);  // dismisses the message: cleared key, but the click stays
-  shell::MainLoop();
-  EXPECT_EQ(plat::headless::Pending(), 0u);
-  EXPECT_FALSE(plat::QuitRequested());  // the dismissing click ended the program
+// A help page and "NO DAILY PLANNER EXISTS FOR TODAY." use up the event that
+// dismisses them: the ESC corner does not end the program, F1 does not open
+// the calculator, and the probe after it is the main screen's.
+TEST_F(MainLoop, TheEventThatDismissesHelpOrTheNoPlannerMessageIsUsedUp) {
+  for (const char opener : {'h', 'd'}) {
+    for (const bool byClick : {true, false}) {
+      SCOPED_TRACE(testing::Message() << opener << (byClick ? " ESC corner" : " F1"));
+      SetUp();
+      Key(opener);
+      if (byClick)
+        dktest::Click(620, 5);
+      else
+        Ext(ui::kScanF1);
+      Ext(ui::kScanF9);
+      Key(27);
+      shell::MainLoop();
+      EXPECT_EQ(ProbesSeen(), 1);
+      EXPECT_EQ(plat::headless::Pending(), 0u);
+      EXPECT_FALSE(plat::QuitRequested());
+    }
+  }
 }
 
 }  // namespace

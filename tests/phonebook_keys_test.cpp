@@ -8,6 +8,7 @@
 #include "phonebook_fixture.h"
 #include "platform/headless/headless.h"
 #include "platform/host/settings.h"
+#include "ui/event.h"
 #include "ui/help.h"
 
 namespace {
@@ -64,6 +65,22 @@ TEST_F(PhoneKeys, F3WithoutAPlannerForTodaySaysSo) {
   plat::headless::SetDryLimit(0);
   EXPECT_EQ(Run(), plat::headless::kScriptDry);
   EXPECT_TRUE(ShowsText(160, 155, "   NO DAILY PLANNER EXISTS FOR TODAY.", 7));
+  // The event that dismisses the message is used up: the ESC corner does not
+  // leave the phone book, F1 does not open the calculator; the Esc after it
+  // is the phone book's.
+  for (const bool byClick : {true, false}) {
+    SCOPED_TRACE(byClick ? "ESC corner" : "F1");
+    SetUp();
+    dktest::Ext(0x3D);
+    if (byClick)
+      dktest::Click(620, 5);
+    else
+      dktest::Ext(ui::kScanF1);
+    dktest::Key(27);
+    plat::headless::SetDryLimit(0);
+    EXPECT_EQ(Run(), -1);
+    EXPECT_EQ(plat::headless::Pending(), 0u);
+  }
 }
 
 TEST_F(PhoneKeys, HelpShowsThePhoneBookPageOfTheShippedHelp) {

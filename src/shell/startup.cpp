@@ -107,9 +107,7 @@ void MainLoop() {
       DrawMainScreen();
     }
     if (KeyIs('h') || LeftClickIn(2, 0, 59, 12)) {
-      ui::ShowHelp(1);
-      ui::WaitEvent();
-      EventState.key = 0;
+      ui::ShowHelpUntilEvent(1);  // a click on the ESC corner only closes the page
       DrawMainScreen();
     }
     // The utilities key. The PC program also took a click in x 282-359 below
