@@ -143,6 +143,17 @@ TEST_F(TextScreen, TheMemoryReportStaysUntilItsKey) {
   EXPECT_TRUE(plat::text::Shows("/c"));
   EXPECT_TRUE(plat::text::Shows("655360 bytes total"));
   EXPECT_EQ(plat::headless::Pending(), 1u);
+  // Without mem.exe the report waits on a blank text screen, not over what
+  // the program before it left there.
+  plat::headless::Reset();
+  fs::remove(dir.path() + "/mem.exe");
+  Program("voruvov.exe", "echo LEFT BEHIND\n");
+  dktest::Key('l');
+  dktest::Key('x');
+  dktest::Key(27);
+  shell::MainLoop();
+  EXPECT_FALSE(plat::text::Shows("LEFT BEHIND"));
+  EXPECT_EQ(plat::headless::Pending(), 0u);
 }
 
 TEST_F(TextScreen, TheDosPromptIsAnInteractiveShellAndComesBackToItsDirectory) {
