@@ -43,8 +43,13 @@ TEST_F(Installer, FullInstallCopiesEveryFileByteForByte) {
 
 TEST_F(Installer, ByDefaultDriveAIsWhereItStartsAndCIsHome) {
   WriteAllPackageFiles();
-  for (const char* drive : {"DKWARD_DRIVE_A", "DKWARD_DRIVE_C", "DKWARD_DRIVE_D"}) env->Set(drive, std::nullopt);
+  for (const char* drive : {"DKWARD_DRIVE_C", "DKWARD_DRIVE_D"}) env->Set(drive, std::nullopt);
   env->Set("HOME", home->path());
+  // The backup's drive A, in the file and in the variable, does not move the
+  // installer's.
+  dir.Write("platform.conf", "drive.A = ~/backup\n");
+  env->Set("DKWARD_PLATFORM_CONF", dir.path() + "/platform.conf");
+  env->Set("DKWARD_DRIVE_A", home->path());
   plat::UseInstallerDrives(true);
   Answer("c", "", "y");
   EXPECT_EQ(Run(), -1);
