@@ -54,10 +54,6 @@ TEST_F(Installer, ByDefaultDriveAIsWhereItStartsAndCIsHome) {
   Answer("c", "", "y");
   EXPECT_EQ(Run(), -1);
   EXPECT_TRUE(SameBytes(ReadHost(Target() / "HELP.DAT"), PackageBytes("HELP.DAT")));
-  plat::ChangeDirectory(dir.path());
-  Answer("d", "", "y");  // D is not ready
-  EXPECT_EQ(Run(), -1);
-  EXPECT_TRUE(ShowsText(70, 230, kAborted, 0));
 }
 
 TEST_F(Installer, DrawsItsFrameAndTheChosenDrivesPathAlone) {
@@ -80,13 +76,18 @@ TEST_F(Installer, DrawsItsFrameAndTheChosenDrivesPathAlone) {
 }
 
 TEST_F(Installer, AWrongDriveAnswerIsAskedAgain) {
-  for (const char* answer : {"x", "", "1"}) {
-    SCOPED_TRACE(answer);
+  struct Case {
+    const char* answer;
+    const char* message;
+  } cases[] = {{"x", "MUST BE C OR D !!!"}, {"", "MUST BE C OR D !!!"}, {"1", "MUST BE C OR D !!!"},
+               {"d", "DRIVE D NOT READY !"}};  // D has no directory here
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
     plat::headless::Reset();
     plat::headless::SetDryLimit(0);
-    Type(std::string(" ") + answer + "\r");
+    Type(std::string(" ") + c.answer + "\r");
     EXPECT_EQ(Run(), plat::headless::kScriptDry);
-    EXPECT_TRUE(ShowsText(385, 89, "MUST BE C OR D !!!", 0));
+    EXPECT_TRUE(ShowsText(385, 89, c.message, 0));
   }
   EXPECT_TRUE(fs::is_empty(home->path()));
 }

@@ -74,7 +74,12 @@ char AskDrive() {
     ui::LineInput(43, 90, 2, "");
     EndWhenClosed();
     const std::string& a = ui::lineText;
-    if (a == "c" || a == "C" || a == "d" || a == "D") break;
+    if (a == "c" || a == "C" || a == "d" || a == "D") {
+      const char letter = static_cast<char>(a[0] & ~0x20);
+      if (plat::DriveReady(letter - 'A')) break;
+      ShowMessage(std::string("DRIVE ") + letter + " NOT READY !");  // asked again
+      continue;
+    }
     ShowMessage("MUST BE C OR D !!!");
   }
   ClearMessage();
@@ -91,8 +96,12 @@ InstallPath AskPath(char drive, std::string& targetText) {
     DrawPathField(fallback);
     ui::LineInput(43, 120, 28, fallback);
     EndWhenClosed();
-    if (ParseInstallPath(ui::lineText, current, plat::CurrentDirBelow(current), path)) break;
-    ShowMessage("INVALID PATH !!!");
+    if (!ParseInstallPath(ui::lineText, current, plat::CurrentDirBelow(current), path)) {
+      ShowMessage("INVALID PATH !!!");
+      continue;
+    }
+    if (plat::DriveReady(path.drive)) break;
+    ShowMessage(std::string("DRIVE ") + static_cast<char>('A' + path.drive) + " NOT READY !");
   }
   ClearMessage();
   targetText = ui::lineText + "\\";
