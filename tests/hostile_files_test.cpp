@@ -223,7 +223,7 @@ TEST_F(Hostile, FilesTheUserMayNotReadOrWrite) {
   chmod(data.c_str(), 0555);
   const Outcome o = Play(Session("note update"), data, true);
   EXPECT_TRUE(EndedCleanly(o));
-  EXPECT_EQ(o.code, 5);
+  EXPECT_EQ(o.code, 1);
   EXPECT_EQ(o.err, "dkward: Hnote.dat is missing in " + data +
                        " and could not be made: the directory cannot be written (Permission denied).\n");
   EXPECT_TRUE(fs::is_empty(data));

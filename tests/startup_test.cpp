@@ -65,7 +65,7 @@ TEST_F(Startup, DataFilesThatCannotBeMadeEndTheProgram) {
     env.Set("PATH", dir.path() + "/nowhere");
     dktest::Key(27);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Run(), 2);
+    EXPECT_EQ(Run(), 1);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("HFACTS.DAT is missing in " + dir.path()), std::string::npos) << err;
     EXPECT_NE(err.find("data-file creator"), std::string::npos) << err;
@@ -79,8 +79,7 @@ TEST_F(Startup, DataFilesThatCannotBeMadeEndTheProgram) {
   });
   chmod(dir.path().c_str(), 0755);
   if (child.code == 126) GTEST_SKIP() << "the child process could not become the user nobody";
-  EXPECT_NE(child.code, 0);
-  EXPECT_NE(child.code, -1 & 0xff);
+  EXPECT_EQ(child.code, 1);
   EXPECT_NE(child.err.find(" is missing in " + dir.path() + " and could not be made"), std::string::npos)
       << child.err;
   EXPECT_FALSE(dir.Exists("DKWARD.cfg"));

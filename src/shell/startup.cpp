@@ -142,12 +142,12 @@ namespace {
 
 // After the data-file creator: a data file that is still missing would take
 // the first note typed with it, so the program ends here, before the main
-// screen, with a line naming the directory and what failed.
+// screen, with a line naming the directory and what failed, and exit code 1
+// (as when the data directory cannot be entered).
 void CheckDataFiles(std::uint16_t creatorResult) {
   const char* missing = dkmake::FirstMissingFile();
   if (missing == nullptr) return;
   std::string why;
-  int code = plat::kErrFileNotFound;
   if (creatorResult == 2 || creatorResult == 3) {
     why = "the data-file creator (DKMAKE.EXE or dkmake) was not found beside the program or on the path";
   } else if (creatorResult != 0) {
@@ -155,14 +155,13 @@ void CheckDataFiles(std::uint16_t creatorResult) {
   } else if (access(".", W_OK | X_OK) != 0) {
     const int err = errno;
     why = std::string("the directory cannot be written (") + std::strerror(err) + ")";
-    code = plat::DosErrorFromErrno(err);
   } else {
     why = "the data-file creator did not make it";
   }
   std::fprintf(stderr, "dkward: %s is missing in %s and could not be made: %s.\n", missing,
                plat::CurrentDirectory().c_str(), why.c_str());
   std::fflush(stderr);
-  plat::Exit(code);
+  plat::Exit(1);
 }
 
 }  // namespace
