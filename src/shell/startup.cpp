@@ -1,10 +1,6 @@
 #include "shell/startup.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "calendar/calendar.h"
@@ -15,6 +11,7 @@
 #include "platform/core/exitcode.h"
 #include "platform/core/input.h"
 #include "platform/host/files.h"
+#include "platform/host/hostfile.h"
 #include "platform/run/exec.h"
 #include "records/noterec.h"
 #include "reminders/reminders.h"
@@ -152,9 +149,8 @@ void CheckDataFiles(std::uint16_t creatorResult) {
     why = "the data-file creator (DKMAKE.EXE or dkmake) was not found beside the program or on the path";
   } else if (creatorResult != 0) {
     why = "the data-file creator could not be started (error " + std::to_string(creatorResult) + ")";
-  } else if (access(".", W_OK | X_OK) != 0) {
-    const int err = errno;
-    why = std::string("the directory cannot be written (") + std::strerror(err) + ")";
+  } else if (const std::string denied = plat::CannotCreateHere(); !denied.empty()) {
+    why = "the directory cannot be written (" + denied + ")";
   } else {
     why = "the data-file creator did not make it";
   }
