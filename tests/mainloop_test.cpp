@@ -21,6 +21,16 @@ class MainLoop : public dktest::AppTest {
   }
   // F9 is the probe: each one that the loop sees moves palette entry 0 on.
   static int ProbesSeen() { return plat::screen.palette[0]; }
+  // After the events queued so far, the probe and an Esc: the loop acts on
+  // neither of those events and reaches both.
+  static void ExpectProbeThenEnd() {
+    Ext(ui::kScanF9);
+    Key(27);
+    shell::MainLoop();
+    EXPECT_EQ(ProbesSeen(), 1);
+    EXPECT_EQ(plat::headless::Pending(), 0u);
+    EXPECT_FALSE(plat::QuitRequested());
+  }
 };
 
 TEST_F(MainLoop, EscAndTheEscCornerEndTheLoop) {
@@ -47,12 +57,7 @@ TEST_F(MainLoop, OnlyALeftClickAloneMatchesARegion) {
   // Right and both-button clicks on the ESC corner match nothing.
   dktest::Click(600, 5, 2);
   dktest::Click(600, 5, 3);
-  Ext(ui::kScanF9);
-  Key(27);
-  shell::MainLoop();
-  EXPECT_EQ(ProbesSeen(), 1);
-  EXPECT_EQ(plat::headless::Pending(), 0u);
-  EXPECT_FALSE(plat::QuitRequested());
+  ExpectProbeThenEnd();
 }
 
 TEST_F(MainLoop, SecondBarTakesOneEventAndEscThereDoesNotEnd) {
@@ -111,12 +116,7 @@ TEST_F(MainLoop, TheEventThatDismissesHelpOrTheNoPlannerMessageIsUsedUp) {
         dktest::Click(620, 5);
       else
         Ext(ui::kScanF1);
-      Ext(ui::kScanF9);
-      Key(27);
-      shell::MainLoop();
-      EXPECT_EQ(ProbesSeen(), 1);
-      EXPECT_EQ(plat::headless::Pending(), 0u);
-      EXPECT_FALSE(plat::QuitRequested());
+      ExpectProbeThenEnd();
     }
   }
 }
