@@ -60,30 +60,47 @@ std::string Stamp(int y, int m, int d) {
   return s;
 }
 
-void AddEvent(icalcomponent* cal, const std::string& uid, icaltimetype start, icaltimetype end,
+// Where the events go: each one is written out as soon as it is made, so the
+// export holds one event at a time however many the files have.
+struct Sink {
+  const CalendarWriter& write;
+  icaltimetype stamp;  // one DTSTAMP for the whole export
+};
+
+void AddEvent(Sink& cal, const std::string& uid, icaltimetype start, icaltimetype end,
               const std::string& summary, const std::string& description, const char* rrule) {
   icalcomponent* ev = icalcomponent_new_vevent();
   icalcomponent_add_property(ev, icalproperty_new_uid(uid.c_str()));
-  icalcomponent_add_property(ev, icalproperty_new_dtstamp(icaltime_current_time_with_zone(icaltimezone_get_utc_timezone())));
+  icalcomponent_add_property(ev, icalproperty_new_dtstamp(cal.stamp));
   icalcomponent_add_property(ev, icalproperty_new_dtstart(start));
   icalcomponent_add_property(ev, icalproperty_new_dtend(end));
   icalcomponent_add_property(ev, icalproperty_new_summary(summary.c_str()));
   if (!description.empty()) icalcomponent_add_property(ev, icalproperty_new_description(description.c_str()));
   if (rrule != nullptr) icalcomponent_add_property(ev, icalproperty_new_rrule(icalrecurrencetype_from_string(rrule)));
-  icalcomponent_add_component(cal, ev);
+  char* text = icalcomponent_as_ical_string_r(ev);
+  cal.write(text);
+  icalmemory_free_buffer(text);
+  icalcomponent_free(ev);
 }
 
 // Every row of the body down to its last non-empty one (leading empty rows
-// kept, so that an import gives the same cells back).
+// kept, so that an import gives the same cells back), each row as the day's
+// view shows it: blanks for empty and hidden cells, trailing blanks cut.
 std::vector<std::string> AllRows(const std::uint8_t* body, int width, int rows) {
-  std::vector<std::string> lines = BodyLines(body, width, rows);
-  if (lines.empty()) return lines;
   std::vector<std::string> all;
+  std::size_t kept = 0;
+  std::string row;
   for (int r = 0; r < rows; ++r) {
-    const std::vector<std::string> one = BodyLines(body + width * r, width, 1);
-    all.push_back(one.empty() ? std::string() : one[0]);
+    row.clear();
+    for (int c = 0; c < width; ++c) {
+      const std::uint8_t cell = body[1 + width * r + c];
+      row.push_back(cell == 0 || cell == notes::kHiddenCode ? ' ' : static_cast<char>(cell));
+    }
+    row.erase(row.find_last_not_of(' ') + 1);
+    all.push_back(row.empty() ? std::string() : plat::Cp437ToUtf8(row));
+    if (!all.back().empty()) kept = all.size();
   }
-  while (!all.empty() && all.back().empty()) all.pop_back();
+  all.resize(kept);
   return all;
 }
 
@@ -99,7 +116,7 @@ std::string FirstNonEmpty(const std::vector<std::string>& rows) {
   return std::string();
 }
 
-void DayNotes(icalcomponent* cal, const DayRange& range, ExportResult& out) {
+void DayNotes(Sink& cal, const DayRange& range, ExportResult& out) {
   std::string error;
   if (!plat::ReadRecordsReadOnly(
           "HAPPOINT.DAT", notes::kNoteRecordSize,
@@ -120,7 +137,7 @@ void DayNotes(icalcomponent* cal, const DayRange& range, ExportResult& out) {
     out.problems.push_back(error);
 }
 
-void PlannerRows(icalcomponent* cal, const DayRange& range, ExportResult& out) {
+void PlannerRows(Sink& cal, const DayRange& range, ExportResult& out) {
   std::string error;
   const int firstHour = state::Settings.firstHour;
   if (!plat::ReadRecordsReadOnly(
@@ -146,7 +163,7 @@ void PlannerRows(icalcomponent* cal, const DayRange& range, ExportResult& out) {
     out.problems.push_back(error);
 }
 
-void Reminders(icalcomponent* cal, const DayRange& range, int thisYear, ExportResult& out) {
+void Reminders(Sink& cal, const DayRange& range, int thisYear, ExportResult& out) {
   std::string error;
   const int baseYear = range.from != 0 ? range.from / 10000 : thisYear;
   if (!plat::ReadRecordsReadOnly(
@@ -181,19 +198,22 @@ void Reminders(icalcomponent* cal, const DayRange& range, int thisYear, ExportRe
 
 }  // namespace
 
-ExportResult ExportCalendar(const DayRange& range, int thisYear) {
+ExportResult ExportCalendar(const DayRange& range, int thisYear, const CalendarWriter& write) {
   ExportResult out;
   state::LoadSettings();
-  icalcomponent* cal = icalcomponent_new_vcalendar();
-  icalcomponent_add_property(cal, icalproperty_new_version("2.0"));
-  icalcomponent_add_property(cal, icalproperty_new_prodid("-//Deskward Plus 1.6//dkical//EN"));
+  Sink cal{write, icaltime_current_time_with_zone(icaltimezone_get_utc_timezone())};
+  write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Deskward Plus 1.6//dkical//EN\r\n");
   DayNotes(cal, range, out);
   PlannerRows(cal, range, out);
   Reminders(cal, range, thisYear, out);
-  char* text = icalcomponent_as_ical_string_r(cal);
-  out.ics = text;
-  icalmemory_free_buffer(text);
-  icalcomponent_free(cal);
+  write("END:VCALENDAR\r\n");
+  return out;
+}
+
+ExportResult ExportCalendar(const DayRange& range, int thisYear) {
+  std::string ics;
+  ExportResult out = ExportCalendar(range, thisYear, [&](std::string_view text) { ics += text; });
+  out.ics = std::move(ics);
   return out;
 }
 
