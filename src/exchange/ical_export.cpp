@@ -1,11 +1,11 @@
 // iCalendar export: day notes as all-day events, planner rows as one-hour
 // events, reminders as yearly all-day events.
-#include <libical/ical.h>
-
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 
 #include "exchange/ical.h"
+#include "exchange/ical_write.h"
 #include "exchange/today.h"
 #include "platform/core/clock.h"
 #include "platform/core/cp437.h"
@@ -33,23 +33,6 @@ bool InRange(const DayRange& r, int y, int m, int d) {
   return (r.from == 0 || n >= r.from) && (r.to == 0 || n <= r.to);
 }
 
-icaltimetype DateOf(int y, int m, int d) {
-  icaltimetype t = icaltime_null_date();
-  t.year = y;
-  t.month = m;
-  t.day = d;
-  return t;
-}
-
-icaltimetype TimeOf(int y, int m, int d, int hour) {
-  icaltimetype t = icaltime_null_time();
-  t.year = y;
-  t.month = m;
-  t.day = d;
-  t.hour = hour;
-  return icaltime_normalize(t);
-}
-
 std::string Uid(const char* file, std::uint32_t record, const std::string& rest) {
   return std::string(file) + "-" + std::to_string(record) + "-" + rest + "@deskward";
 }
@@ -60,27 +43,23 @@ std::string Stamp(int y, int m, int d) {
   return s;
 }
 
-// Where the events go: each one is written out as soon as it is made, so the
-// export holds one event at a time however many the files have.
+// Where the events go: each one is written as it is made, and handed on in
+// pieces of about kPiece bytes, so the export holds little at a time however
+// many events the files have.
+constexpr std::size_t kPiece = 1 << 16;
+
 struct Sink {
   const CalendarWriter& write;
-  icaltimetype stamp;  // one DTSTAMP for the whole export
+  std::string stamp;  // one DTSTAMP for the whole export
+  std::string piece;
 };
 
-void AddEvent(Sink& cal, const std::string& uid, icaltimetype start, icaltimetype end,
-              const std::string& summary, const std::string& description, const char* rrule) {
-  icalcomponent* ev = icalcomponent_new_vevent();
-  icalcomponent_add_property(ev, icalproperty_new_uid(uid.c_str()));
-  icalcomponent_add_property(ev, icalproperty_new_dtstamp(cal.stamp));
-  icalcomponent_add_property(ev, icalproperty_new_dtstart(start));
-  icalcomponent_add_property(ev, icalproperty_new_dtend(end));
-  icalcomponent_add_property(ev, icalproperty_new_summary(summary.c_str()));
-  if (!description.empty()) icalcomponent_add_property(ev, icalproperty_new_description(description.c_str()));
-  if (rrule != nullptr) icalcomponent_add_property(ev, icalproperty_new_rrule(icalrecurrencetype_from_string(rrule)));
-  char* text = icalcomponent_as_ical_string_r(ev);
-  cal.write(text);
-  icalmemory_free_buffer(text);
-  icalcomponent_free(ev);
+void AddEvent(Sink& cal, IcalEvent& event) {
+  AppendIcalEvent(cal.piece, event, cal.stamp);
+  if (cal.piece.size() >= kPiece) {
+    cal.write(cal.piece);
+    cal.piece.clear();
+  }
 }
 
 // Every row of the body down to its last non-empty one (leading empty rows
@@ -127,10 +106,8 @@ void DayNotes(Sink& cal, const DayRange& range, ExportResult& out) {
             if (!ParseDayKey(notes::Heading(r), y, m, d) || !InRange(range, y, m, d)) return true;
             const std::vector<std::string> rows = AllRows(r.body, kDayColumns, kDayRows);
             if (rows.empty()) return true;  // a day marked with an empty note carries no text
-            icaltimetype start = DateOf(y, m, d);
-            icaltimetype end = start;
-            icaltime_adjust(&end, 1, 0, 0, 0);
-            AddEvent(cal, Uid("happoint", n, Stamp(y, m, d)), start, end, FirstNonEmpty(rows), Joined(rows), nullptr);
+            IcalEvent event{Uid("happoint", n, Stamp(y, m, d)), y, m, d, -1, FirstNonEmpty(rows), Joined(rows), false};
+            AddEvent(cal, event);
             return true;
           },
           error))
@@ -152,10 +129,9 @@ void PlannerRows(Sink& cal, const DayRange& range, ExportResult& out) {
               text.erase(text.find_last_not_of(' ') + 1);
               if (text.empty()) continue;
               // Row r is the hour firstHour + r of the day on a 24-hour clock.
-              const icaltimetype start = TimeOf(y, m, d, firstHour + row);
-              const icaltimetype end = TimeOf(y, m, d, firstHour + row + 1);
-              AddEvent(cal, Uid("hdaily", n, Stamp(y, m, d) + "-" + std::to_string(row)), start, end,
-                       plat::Cp437ToUtf8(text), std::string(), nullptr);
+              IcalEvent event{Uid("hdaily", n, Stamp(y, m, d) + "-" + std::to_string(row)), y, m, d, firstHour + row,
+                              plat::Cp437ToUtf8(text), std::string(), false};
+              AddEvent(cal, event);
             }
             return true;
           },
@@ -185,11 +161,9 @@ void Reminders(Sink& cal, const DayRange& range, int thisYear, ExportResult& out
             const std::size_t dash = heading.find(" - ");
             std::string summary = dash == std::string::npos ? heading : heading.substr(dash + 3);
             if (summary.find_first_not_of(' ') == std::string::npos) summary = heading;
-            icaltimetype start = DateOf(y, m, d);
-            icaltimetype end = start;
-            icaltime_adjust(&end, 1, 0, 0, 0);
-            AddEvent(cal, Uid("hremind", n, Stamp(0, m, d).substr(4)), start, end, summary,
-                     Joined(AllRows(r.body, kWideColumns, kWideRows)), "FREQ=YEARLY");
+            IcalEvent event{Uid("hremind", n, Stamp(0, m, d).substr(4)), y, m, d, -1, summary,
+                            Joined(AllRows(r.body, kWideColumns, kWideRows)), true};
+            AddEvent(cal, event);
             return true;
           },
           error))
@@ -201,12 +175,16 @@ void Reminders(Sink& cal, const DayRange& range, int thisYear, ExportResult& out
 ExportResult ExportCalendar(const DayRange& range, int thisYear, const CalendarWriter& write) {
   ExportResult out;
   state::LoadSettings();
-  Sink cal{write, icaltime_current_time_with_zone(icaltimezone_get_utc_timezone())};
-  write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Deskward Plus 1.6//dkical//EN\r\n");
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  Sink cal{write, IcalStamp(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec), {}};
+  cal.piece = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Deskward Plus 1.6//dkical//EN\r\n";
   DayNotes(cal, range, out);
   PlannerRows(cal, range, out);
   Reminders(cal, range, thisYear, out);
-  write("END:VCALENDAR\r\n");
+  cal.piece += "END:VCALENDAR\r\n";
+  write(cal.piece);
   return out;
 }
 
