@@ -187,7 +187,7 @@ int RunOnTextScreen(const std::string& file, const std::vector<std::string>& arg
       if (killSent && HostMonotonicMs() - hungUpAt >= kKillAfterMs + kKillWaitMs) break;
     }
     TermKey key{};
-    while (backend.TextScreenKey(key)) SendKey(t.vt, key);
+    while (backend.TextScreenKey(key)) SendKey(t.vt, key, t.pending);
     t.WriteKeys();
     if (backend.QuitRequested() && hungUpAt < 0) {
       HangUp(t.child);
