@@ -2,6 +2,7 @@
 // at a minute under which settings, and the state that has each announced once.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -74,7 +75,7 @@ class AlarmsTest : public ::testing::Test {
 
 struct Case {
   const char* what;
-  int firstHour;
+  int firstHour;          // -1: no DKWARD.cfg
   const char* settings;  // platform.conf
   std::vector<std::pair<std::string, std::vector<std::string>>> planners;  // day key, rows
   const char* now;
@@ -99,10 +100,11 @@ TEST_F(AlarmsTest, WhatIsDueAtAMinute) {
       {"first hour 0, first row from the evening before", 0, "", {{"12/30/26", Rows({{0, "Midnight"}})}},
        "2026-12-29T23:50", "00:00 Midnight\n"},
       {"first hour 0, last row", 0, "", {{"12/30/26", Rows({{16, "Tea"}})}}, "2026-12-30T15:50", "16:00 Tea\n"},
-      {"first hour 13 shows 1:00 first", 13, "", {{"12/30/26", Rows({{0, "Early"}})}}, "2026-12-30T00:55",
-       "01:00 Early\n"},
-      {"first hour 13, last row", 13, "", {{"12/30/26", Rows({{16, "Late tea"}})}}, "2026-12-30T16:50",
-       "17:00 Late tea\n"},
+      {"first hour 13, labelled 1, is one in the afternoon", 13, "", {{"12/30/26", Rows({{0, "Lunch"}})}},
+       "2026-12-30T12:55", "13:00 Lunch\n"},
+      {"first hour 13, last row: the next morning", 13, "", {{"12/30/26", Rows({{16, "Early tea"}})}},
+       "2026-12-31T04:50", "05:00 Early tea\n"},
+      {"no DKWARD.cfg: the creator's first hour, after 13", -1, "", {dentist}, "2026-12-30T09:50", "10:00 Dentist\n"},
       {"first hour 10: the last rows are past midnight", 10, "", {{"12/30/26", Rows({{16, "Night bus"}})}},
        "2026-12-31T01:50", "02:00 Night bus\n"},
       {"the first of two records of the day", 6, "",
@@ -115,7 +117,8 @@ TEST_F(AlarmsTest, WhatIsDueAtAMinute) {
     SCOPED_TRACE(c.what);
     fs::remove_all(dir.path() + "/state");
     Settings(c.settings);
-    dir.Write("DKWARD.cfg", Config(c.firstHour));
+    fs::remove(dir.path() + "/DKWARD.cfg");
+    if (c.firstHour >= 0) dir.Write("DKWARD.cfg", Config(c.firstHour));
     std::string daily = DailyBytes("XXX");
     for (const auto& [key, rows] : c.planners) daily += DailyBytes(key, rows);
     dir.Write("HDAILY.DAT", daily);
@@ -258,6 +261,19 @@ TEST_F(AlarmsTest, RememberedRecordsFollowTheFile) {
   dir.Write("state/deskward/record-index", "junk\n" + line);
   fs::remove(dir.path() + "/state/deskward/announced");
   EXPECT_EQ(Alarms("2026-12-30T09:54").out, "10:00 Dentist\n11:00 Gym\n");
+}
+
+// Without a notification service nothing counts as announced: the next run
+// that reaches one announces it.
+TEST_F(AlarmsTest, NoNotificationServiceEndsWithOneAndKeepsItDue) {
+  env.Set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir.path() + "/no-bus");
+  const Outcome o = Alarms("2026-12-30T09:50", false);
+  EXPECT_EQ(o.code, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  EXPECT_EQ(o.err.rfind("dkward: ", 0), 0u) << o.err;
+  EXPECT_FALSE(dir.Exists("state/deskward/announced"));
+  EXPECT_EQ(Alarms("2026-12-30T09:51").out, "10:00 Dentist\n");
 }
 
 TEST_F(AlarmsTest, BadTimesAndSettings) {

@@ -7,4 +7,8 @@ namespace dkmake {
 
 int RunDkmake();
 
+// The first file the creator makes that has no entry in the current
+// directory, in its order; nullptr when every one is there.
+const char* FirstMissingFile();
+
 }  // namespace dkmake

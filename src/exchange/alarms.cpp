@@ -15,6 +15,7 @@
 #include "records/heading.h"
 #include "records/hours.h"
 #include "records/noterec.h"
+#include "records/reminderslots.h"
 #include "records/todorec.h"
 #include "state/settings.h"
 
@@ -25,6 +26,7 @@ namespace {
 constexpr const char* kDailyFile = "HDAILY.DAT";
 constexpr const char* kNoteFile = "HAPPOINT.DAT";
 constexpr long kDay = 24 * 60;
+constexpr int kCreatorsFirstHour = 6;
 constexpr long kLateFor = 60;  // minutes after an hour begins that it is still announced, late
 constexpr long kKeptDays = 7;
 constexpr int kNoteColumns = 49;  // the calendar's day note
@@ -111,15 +113,16 @@ void PlannerRows(long now, long today, const AlarmSettings& settings, AlarmCheck
       if (first == std::string::npos) continue;
       const int hour = planner::RowClockHour(state::Settings.firstHour, r);
       if (hour < 0) continue;
-      const long begins = p.day * kDay + hour * 60L;
+      const long day = p.day + hour / 24;
+      const long begins = day * kDay + (hour % 24) * 60L;
       const bool ahead = now >= begins - settings.lead && now <= begins;
       const bool late = now > begins && now < begins + kLateFor;
       if (!ahead && !late) continue;
       if (!alarms::AlarmOn(rows, p.key, r + 1)) continue;
       const std::string utf8 = OneLine(plat::Cp437ToUtf8(text.substr(first)));
-      const std::string clock = ClockOf(begins % kDay);
+      const std::string clock = ClockOf((hour % 24) * 60L);
       Announcement a;
-      a.id = IsoOf(begins / kDay) + " " + clock + " row " + utf8;
+      a.id = IsoOf(day) + " " + clock + " row " + utf8;
       a.summary = clock + " " + utf8 + (late ? " (late)" : "");
       a.critical = now >= begins;
       found.emplace_back(begins, std::move(a));
@@ -136,7 +139,7 @@ void Reminders(long today, AlarmCheck& check) {
   const bool ok = plat::ReadRecordsReadOnly(
       "HREMIND.DAT", notes::kNoteRecordSize,
       [&](std::uint32_t n, const std::uint8_t* bytes) {
-        if (n >= 15) return false;
+        if (n >= reminders::kSlots) return false;
         notes::NoteRecord r;
         notes::DecodeNote(bytes, r);
         int month = 0;
@@ -208,6 +211,9 @@ bool ParseMoment(const std::string& text, AlarmMoment& out) {
 
 AlarmCheck DueAlarms(const AlarmMoment& now, const AlarmSettings& settings, const std::set<std::string>& announced) {
   AlarmCheck check;
+  // Without a first hour in DKWARD.cfg the planner shows the one the
+  // data-file creator writes when it makes the file at the next start.
+  state::Settings.firstHour = kCreatorsFirstHour;
   state::LoadSettings();
   const long today = DaysOf(now.year, now.month, now.day);
   const long minuteOfDay = now.hour * 60L + now.minute;

@@ -68,7 +68,7 @@ bool TodoOfVtodo(icalcomponent* c, lists::Todo& t, notes::NoteRecord& r, int& un
 
 }  // namespace
 
-void ExportTodos(icalcomponent* cal, const DayRange& range, std::vector<std::string>& problems) {
+void AppendTodos(std::string& ics, const DayRange& range, std::vector<std::string>& problems) {
   const bool open = range.from == 0 && range.to == 0;
   std::string error;
   if (!lists::ForEachTodo(
@@ -89,7 +89,10 @@ void ExportTodos(icalcomponent* cal, const DayRange& range, std::vector<std::str
             icalcomponent_add_property(todo, icalproperty_new_priority(kIcalPriority[t.priority]));
             const std::string note = NoteText(r);
             if (!note.empty()) icalcomponent_add_property(todo, icalproperty_new_description(note.c_str()));
-            icalcomponent_add_component(cal, todo);
+            char* text = icalcomponent_as_ical_string_r(todo);
+            ics += text;
+            icalmemory_free_buffer(text);
+            icalcomponent_free(todo);
           },
           error))
     problems.push_back(error);

@@ -64,7 +64,7 @@ constexpr const char* kAlarmProgram = "Chimer.exe";
 constexpr const char* kAlarmHint = "Alarms: systemctl --user enable --now deskward-alarms.timer";
 constexpr int kAlarmHintX = 150;
 constexpr int kAlarmHintY = 21;
-constexpr int kAlarmHintColour = 15;
+constexpr int kAlarmHintColour = 15;  // black on a white bar
 
 // The alarm program sees nothing of the planner but the current directory
 // and the system date. Without one, the bar says how the alarms of
@@ -72,7 +72,7 @@ constexpr int kAlarmHintColour = 15;
 void Alarm() {
   std::uint16_t result = 0;
   if (plat::FindProgram(kAlarmProgram, result).empty()) {
-    ui::SetColor(kAlarmHintColour);
+    ui::SetColor(state::Settings.barColour == kAlarmHintColour ? 0 : kAlarmHintColour);
     ui::OutTextXY(kAlarmHintX, kAlarmHintY, kAlarmHint);
     ClearEvent();
     return;

@@ -33,6 +33,7 @@ void CivilFromDays(long z, int& y, int& m, int& d) {
   m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
+
 TimeOfDay HostLocalTime() {
   timeval tv{};
   gettimeofday(&tv, nullptr);

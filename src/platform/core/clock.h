@@ -28,9 +28,9 @@ void RestoreDateOffset(long days);
 std::int64_t MonotonicMs();
 
 bool IsValidDosDate(int year, int month, int day);
-// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back.
-long DaysFromCivil(int y, int m, int d);
-void CivilFromDays(long z, int& y, int& m, int& d);
 int Weekday(int year, int month, int day);
+// Days since 1970-01-01 of a civil date (proleptic Gregorian), and back.
+long DaysFromCivil(int y, int m, int d);
+void CivilFromDays(long days, int& y, int& m, int& d);
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/input.h"
 #include "platform/text/textscreen.h"
 
 namespace plat::headless {
@@ -38,6 +39,8 @@ void PushSignal(int sig);
 // window closed. Each key goes as the BIOS pair through the terminal.
 void TypeOnTextScreen(const std::string& text);
 void KeyOnTextScreen(std::uint8_t ch, std::uint8_t scan);
+// A key as the window reads it for the text screen, with its modifiers.
+void KeyOnTextScreen(const text::TermKey& key);
 void WaitForText(const std::string& text);
 void CloseWhileOnTextScreen();
 // Whole runs of a key script, which has no keys for the text screen: a

@@ -17,7 +17,8 @@ class TextScript {
     items_.clear();
     snapshots.clear();
   }
-  void Key(BiosKey key) { items_.push_back({Item::kKey, key, {}}); }
+  void Key(BiosKey key) { items_.push_back({Item::kKey, text::TermKey{key, 0}, {}}); }
+  void Key(const text::TermKey& key) { items_.push_back({Item::kKey, key, {}}); }
   void WaitFor(const std::string& text) { items_.push_back({Item::kWaitFor, {}, text}); }
   void Close() { items_.push_back({Item::kClose, {}, {}}); }
   bool Empty() const { return items_.empty(); }
@@ -43,7 +44,7 @@ class TextScript {
  private:
   struct Item {
     enum Kind { kKey, kWaitFor, kClose, kSnapshot } kind;
-    BiosKey key;
+    text::TermKey key;
     std::string text;
   };
   std::deque<Item> items_;

@@ -203,7 +203,6 @@ const PlatformSettings& Config() {
   if (!loaded) {
     auto s = std::make_unique<PlatformSettings>();
     if (installerDrives) {
-      s->drives[0] = CurrentDir();
       if (const char* home = Env("HOME")) s->drives[2] = HostDir(home);
     } else {
       s->drives[2] = CurrentDir();
@@ -211,6 +210,9 @@ const PlatformSettings& Config() {
     const std::string path = PlatformConfPath();
     if (!path.empty()) ReadFile(*s, path);
     ApplyEnvironment(*s);
+    // The installer's drive A is always the directory it was started in (the
+    // package); a drive.A set for the backup does not move it.
+    if (installerDrives) s->drives[0] = CurrentDir();
     loaded = std::move(s);
   }
   return *loaded;
