@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "companions_fixture.h"
@@ -75,6 +76,19 @@ TEST_F(Companions, CommandLinesAndNoTerminal) {
     EXPECT_NE(said.find("needs a terminal"), std::string::npos) << said;
     EXPECT_EQ(WEXITSTATUS(status), 1);
   }
+}
+
+TEST_F(Companions, WithoutAGivenDayTodayIsTheHosts) {
+  env.Set("DKWARD_DATE", std::nullopt);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string year = "[YEAR " + std::to_string(local.tm_year + 1900) + "]";
+  Wait(year);
+  Snap();
+  Esc();
+  Run("months.exe");
+  EXPECT_TRUE(Shot(0).Shows(year));
 }
 
 }  // namespace
