@@ -58,6 +58,35 @@ TEST_F(Ideabin, CardsAreAddedSortedSearchedAndDeleted) {
   EXPECT_EQ(file.substr(kRecord), std::string(kRecord, '\0'));
 }
 
+TEST_F(Ideabin, TheTextEditorInsertsOverwritesAndNeverPushesTextOut) {
+  NoteFile("INFO.inf", 1);
+  Wait("NOTHING HERE YET");
+  Type("a");
+  Wait("TITLE OF THE NEW CARD:");
+  Type("Edits\r");
+  Wait("ESC SAVES");
+  Type("abc");
+  Scan(71);    // Home
+  Type("X");   // inserted: Xabc
+  Scan(82);    // Ins: overwriting
+  Type("Y");   // XYbc
+  Scan(79);    // End
+  Type("\b");  // XYb
+  Type("\r");  // the next row
+  const std::string full(54, 'f');
+  Type(full);  // a full row, and the cursor on the third
+  Scan(72);
+  Scan(82);  // inserting again
+  Scan(71);
+  Type("Z");  // refused: the row is full
+  Wait("XYb");
+  Esc();
+  Wait("1 ENTRIES");
+  Esc();
+  Run("ideabin.exe", "info.inf 4 ");
+  EXPECT_EQ(dir.Read("INFO.inf"), Note("Edits", "XYb").substr(0, 82 + 54) + full + std::string(1582 - 82 - 108, '\0'));
+}
+
 TEST_F(Ideabin, TheJournalOpensTodaysEntryAtOnce) {
   const std::string older = Note("3/1/94 Trip", "Rain all day");
   dir.Write("JOURNAL.inf", older + std::string(kRecord, '\0'));
