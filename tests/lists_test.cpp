@@ -108,6 +108,20 @@ TEST_F(Lists, DoneMoveAndDeleteChangeOnlyTheirRecord) {
   EXPECT_EQ(Record(after, 2), TodoRecord("Beta", "19940320", '2', ' '));
 }
 
+TEST_F(Lists, TheListsNameIsTheHeadersHeading) {
+  NoteFile("TODO.LST", 16);
+  Wait("[TO-DO LIST]");
+  Type("n");
+  Wait("NAME OF THE LIST");
+  Type("Garden\r");
+  Wait("[Garden]");
+  Esc();
+  Run("lists.exe", "TODO.LST");
+  const std::string file = dir.Read("TODO.LST");
+  EXPECT_EQ(Record(file, 0).substr(0, 7), "\x06Garden");
+  EXPECT_EQ(file.substr(kRecord), std::string(15 * kRecord, '\0'));
+}
+
 TEST_F(Lists, PrintSendsTheListAsOneJob) {
   env.Set("DKWARD_LPT1", "file:" + dir.path() + "/lpt1.txt");
   std::string file = std::string(kRecord, '\0') + TodoRecord("Later", "19940320", '1', ' ') +

@@ -196,6 +196,15 @@ void Print(const ListState& s) {
   if (plat::PrinterStatus() != plat::kPrinterReady || !plat::PrintJob(job)) Tell({"PRINTER ERROR - CHECK PRINTER."});
 }
 
+// The list's name, kept in the header record's heading.
+void Rename(ListState& s) {
+  std::string name = s.file.records.empty() ? "" : notes::Heading(s.file.records[0]);
+  if (!AskLine("NAME OF THE LIST (EMPTY: TO-DO LIST):", 40, name)) return;
+  notes::NoteRecord header = s.file.records.empty() ? EmptyNote() : s.file.records[0];
+  notes::SetHeading(header, name);
+  Save(s, 0, header);
+}
+
 void View(ListState& s) {
   if (s.shown.empty()) return;
   const Todo& t = s.shown[static_cast<std::size_t>(s.chosen)];
@@ -228,6 +237,7 @@ int RunLists(const std::string& fileName) {
     if (IsLetter(k, 'd') || IsScan(k, kScanDel)) Delete(s);
     if (IsLetter(k, 'm')) MoveDay(s);
     if (IsLetter(k, 'p')) Print(s);
+    if (IsLetter(k, 'n')) Rename(s);
     if (IsLetter(k, 'h')) ShowHelp(kHelpPage);
   }
 }
