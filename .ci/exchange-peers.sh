@@ -60,6 +60,31 @@ for want in "Lunch with Ann" "09:00-10:00 Standup" "Dentist"; do
 done
 echo "khal shows the exported days: ok"
 
+# Our own export imported back, directly and after khal has stored it (one
+# event a file, concatenated as `cat ~/calendar/*.ics` gives them), changes
+# no byte of any data file.
+sums() { (cd "$data" && md5sum HAPPOINT.* HDAILY.* HREMIND.*); }
+before=$(sums)
+"$build/dkical" import --data-dir "$data" "$work/cal.ics" >/dev/null
+[ "$(sums)" = "$before" ] || { echo "export, import changed the data files"; exit 1; }
+cat "$work"/khal-cal/*.ics > "$work/khal-all.ics"
+[ "$(grep -c '^BEGIN:VCALENDAR' "$work/khal-all.ics")" -gt 1 ]
+"$build/dkical" import --data-dir "$data" "$work/khal-all.ics" >/dev/null
+[ "$(sums)" = "$before" ] || { echo "export, khal import, khal's files, import changed the data files"; exit 1; }
+echo "export and import back, directly and through khal, byte for byte: ok"
+
+# khal's concatenated calendar of another program's events: each one lands.
+mkdir -p "$work/khal-new"
+sed "s|$work/khal-cal|$work/khal-new|" "$work/khal.conf" > "$work/khal-new.conf"
+khal -c "$work/khal-new.conf" new -a deskward 2026-03-20 Conference
+khal -c "$work/khal-new.conf" new -a deskward 2026-03-21 10:00 11:00 Dentist
+cat "$work"/khal-new/*.ics > "$work/khal-new.ics"
+got=$("$build/dkical" import --data-dir "$data" "$work/khal-new.ics")
+for want in "added to 3/20/26: Conference" "added to the planner of 3/21/26 at 10:00: Dentist"; do
+  grep -qF "$want" <<<"$got" || { echo "khal's events did not land ($want):"; echo "$got"; exit 1; }
+done
+echo "khal's concatenated calendar: ok"
+
 # An import from another program's file, twice: the second changes nothing.
 cat > "$work/other.ics" <<'EOF2'
 BEGIN:VCALENDAR

@@ -313,7 +313,7 @@ std::vector<WritePath> Paths() {
              "SUMMARY:Dentist\r\nEND:VEVENT\r\n"
              "BEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20260309\r\n"
              "SUMMARY:Bank\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
-             false);
+             {});
        }},
       {"phone exchange: cards imported", {{"HBPHONE.dat", Card({}) + a}}, {{"HBPHONE.dat", kPhone}},
        [] {

@@ -1,5 +1,6 @@
 // The pieces of a command line that the exchange tools share.
 #pragma once
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,9 +16,27 @@ int FinishOn(const plat::CmdLine& line, std::FILE* out, std::FILE* err);
 // "export or import" on `err`, with the pointer to --help; returns 2.
 int UsageMistake(const char* program, std::FILE* err);
 
-// Reads the file named on the command line (before the data directory is
-// entered, so that a relative name means what the user typed).
+// The exit codes of the exchange tools beside 0 (done), 1 (an input file
+// that cannot be read or yields nothing), 2 (a usage error) and
+// plat::kExitLocked (3).
+constexpr int kExitWriteFailed = 4;  // a data file or standard output could not be written
+
+// The largest input file an import reads; a larger one is refused whole.
+constexpr std::size_t kInputLimit = std::size_t{256} << 20;
+
+// Reads the file named on the command line whole (before the data directory
+// is entered, so that a relative name means what the user typed). False after
+// a message naming the file and the reason: the host's error, or a size over
+// kInputLimit.
 bool ReadInputFile(const std::string& path, std::string& text, const char* program, std::FILE* err);
+
+// Writes `text` on `out` and flushes it. False after "PROGRAM: cannot write
+// to standard output: REASON" on `err` when any of it fails.
+bool WriteOutput(std::FILE* out, const std::string& text, const char* program, std::FILE* err);
+
+// For a program's main, after its work: closes standard output and gives
+// kExitWriteFailed (with the message) when that fails and `code` was 0.
+int CloseStandardOutput(const char* program, int code);
 
 // Each line on `to`, after `prefix`.
 void Report(const std::vector<std::string>& lines, std::FILE* to, const char* prefix);

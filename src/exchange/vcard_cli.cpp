@@ -39,8 +39,7 @@ int VcardMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
   if (exporting) {
     const VcardExport result = ExportCards();
     Report(result.problems, err, "dkvcard: ");
-    std::fwrite(result.vcf.data(), 1, result.vcf.size(), out);
-    return 0;
+    return WriteOutput(out, result.vcf, "dkvcard", err) ? 0 : kExitWriteFailed;
   }
   if (!line.Has("dry-run") && !plat::LockForWriting("dkvcard", line.Has("wait"), err)) return plat::kExitLocked;
   const VcardImport result = ImportCards(text, line.Has("dry-run"));
