@@ -9,7 +9,6 @@
 #include "platform/core/clock.h"
 #include "platform/core/cp437.h"
 #include "platform/host/files.h"
-#include "planner/planner.h"
 #include "records/dates.h"
 #include "records/heading.h"
 #include "records/keylists.h"
