@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dkmake/dkmake.h"
 #include "platform/host/files.h"
+#include "platform/host/hostfile.h"
 
 namespace exchange {
 
@@ -49,6 +51,44 @@ int CloseStandardOutput(const char* program, int code) {
   if (std::fclose(stdout) == 0 || code != 0) return code;
   std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program, std::strerror(errno != 0 ? errno : EIO));
   return kExitWriteFailed;
+}
+
+namespace {
+
+[[noreturn]] void ThrowFailure(int code, const char* place, int hostErrno) {
+  throw FileFailure{code, hostErrno, place != nullptr ? place : ""};
+}
+
+// The host's words for a run-time error number when no errno is known.
+const char* DosErrorText(int code) {
+  switch (code) {
+    case plat::kErrFileNotFound: return std::strerror(ENOENT);
+    case plat::kErrPathNotFound: return std::strerror(ENOTDIR);
+    case plat::kErrAccessDenied: return std::strerror(EACCES);
+    case plat::kErrWriteProtected: return std::strerror(EROFS);
+    case plat::kErrFileNotOpen: return "the file could not be opened";
+    default: return std::strerror(EIO);
+  }
+}
+
+}  // namespace
+
+FileFailuresCaught::FileFailuresCaught() : before(plat::SetRuntimeErrorHandler(ThrowFailure)) {}
+FileFailuresCaught::~FileFailuresCaught() { plat::SetRuntimeErrorHandler(before); }
+
+std::string FailureText(const FileFailure& f, const std::string& file) {
+  const bool reading = f.place.rfind("Read", 0) == 0 || f.place.rfind("Count", 0) == 0;
+  const std::string name = !file.empty() ? file : f.place;
+  const char* why = f.hostErrno != 0 ? std::strerror(f.hostErrno) : DosErrorText(f.code);
+  return std::string(reading ? "cannot read " : "cannot write ") + name + " in " + plat::CurrentDirectory() + ": " + why;
+}
+
+void MakeMissingDataFiles(const std::vector<const char*>& names) {
+  for (const char* name : names)
+    if (plat::FindEntryAnyCase(name).empty()) {
+      dkmake::RunDkmake(true);
+      return;
+    }
 }
 
 void Report(const std::vector<std::string>& lines, std::FILE* to, const char* prefix) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/cmdline.h"
+#include "platform/core/exitcode.h"
 
 namespace exchange {
 
@@ -37,6 +38,32 @@ bool WriteOutput(std::FILE* out, const std::string& text, const char* program, s
 // For a program's main, after its work: closes standard output and gives
 // kExitWriteFailed (with the message) when that fails and `code` was 0.
 int CloseStandardOutput(const char* program, int code);
+
+// A data file that could not be written (or read), caught by the tool.
+struct FileFailure {
+  int code;       // the run-time error number
+  int hostErrno;  // the host's error then, 0 when none is known
+  std::string place;
+};
+
+// While one lives, a failed file operation throws FileFailure instead of
+// ending the program with the run-time error report.
+struct FileFailuresCaught {
+  FileFailuresCaught();
+  ~FileFailuresCaught();
+  FileFailuresCaught(const FileFailuresCaught&) = delete;
+  FileFailuresCaught& operator=(const FileFailuresCaught&) = delete;
+  plat::RuntimeErrorHandler before;
+};
+
+// "cannot write FILE in DIR: REASON" (or "cannot read"), with the host's words
+// for the failure; `file` the data file being changed ("" to name the place).
+std::string FailureText(const FileFailure& f, const std::string& file);
+
+// Runs the data-file creator (quietly) when any of `names` is missing from
+// the current directory: an import into a new directory finds its files as
+// the organizer would make them.
+void MakeMissingDataFiles(const std::vector<const char*>& names);
 
 // Each line on `to`, after `prefix`.
 void Report(const std::vector<std::string>& lines, std::FILE* to, const char* prefix);

@@ -34,6 +34,7 @@ struct ImportResult {
   bool readable = true;               // false when the text holds no iCalendar object
   int calendars = 0, events = 0, todos = 0, journals = 0;  // what the file holds
   int added = 0, alreadyThere = 0;
+  std::string failure;  // a data file that could not be written; the changes are those made before it
 };
 
 // Places each event of every calendar of the text (see placement.h) in the

@@ -86,6 +86,12 @@ int Import(const plat::CmdLine& line, std::FILE* out, std::FILE* err) {
   for (const std::string& c : result.changes) changes += c + "\n";
   const bool written = WriteOutput(out, changes, "dkical", err);
   Report(result.problems, err, "dkical: ");
+  if (!result.failure.empty()) {
+    std::fprintf(err, "dkical: %s\n", result.failure.c_str());
+    std::fprintf(err, "dkical: %d event(s) were written before the failure (listed above), nothing after it\n",
+                 result.added);
+    return kExitWriteFailed;
+  }
   if (result.added == 0 && result.alreadyThere == 0) {
     std::fprintf(err, "dkical: %s %s; nothing was imported\n", file.c_str(), NothingBecause(result).c_str());
     return 1;

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "exchange/cli.h"
 #include "exchange/ical.h"
 #include "exchange/placement.h"
 #include "platform/core/clock.h"
@@ -227,6 +228,23 @@ struct Reader {
   }
 };
 
+void Tell(const Placed& p, bool dryRun, ImportResult& result) {
+  const std::string& where = p.where;
+  if (p.outcome == Outcome::kAdded) {
+    ++result.added;
+    result.changes.push_back((dryRun ? "would add to " : "added to ") + where + ": " + p.first);
+    if (!p.remark.empty()) result.problems.push_back("\"" + p.first + "\": " + p.remark);
+    // Replaced characters are told of only for text that goes in.
+    if (p.unmapped > 0)
+      result.problems.push_back(std::to_string(p.unmapped) + " character(s) with no code page 437 form shown as ? in \"" +
+                                p.summary + "\"" + (p.place == Place::kDayNote ? " on " : " in ") + where);
+  }
+  if (p.outcome == Outcome::kAlreadyThere) ++result.alreadyThere;
+  if (p.outcome == Outcome::kNoRoom)
+    result.problems.push_back("\"" + p.first + "\" does not fit " +
+                              (p.place == Place::kDayNote ? "the note of " + p.where : p.where) + " and was not imported");
+}
+
 }  // namespace
 
 ImportResult ImportCalendar(const std::string& icsText, const ImportOptions& options) {
@@ -243,25 +261,22 @@ ImportResult ImportCalendar(const std::string& icsText, const ImportOptions& opt
   }
   result.readable = result.calendars > 0 || result.events > 0;
   if (!result.readable) return result;
+  SortForPlacing(reader.events);
   Placement place;
-  const plat::DosDate today = plat::GetDate();
-  BeginPlacement(place, options.dryRun, today.year, today.month, today.day);
-  for (const Placed& p : PlaceEvents(place, reader.events)) {
-    const std::string& where = p.where;
-    if (p.outcome == Outcome::kAdded) {
-      ++result.added;
-      result.changes.push_back((options.dryRun ? "would add to " : "added to ") + where + ": " + p.first);
-      if (!p.remark.empty()) result.problems.push_back("\"" + p.first + "\": " + p.remark);
-      // Replaced characters are told of only for text that goes in.
-      if (p.unmapped > 0)
-        result.problems.push_back(std::to_string(p.unmapped) + " character(s) with no code page 437 form shown as ? in \"" +
-                                  p.summary + "\"" + (p.place == Place::kDayNote ? " on " : " in ") + where);
+  const FileFailuresCaught caught;
+  try {
+    // Into a directory without its data files, they are made first, as the
+    // organizer does at its start.
+    if (!options.dryRun) MakeMissingDataFiles({"HAPPOINT.DAT", "HDAILY.DAT", "HREMIND.DAT"});
+    const plat::DosDate today = plat::GetDate();
+    BeginPlacement(place, options.dryRun, today.year, today.month, today.day);
+    for (const IncomingEvent& e : reader.events) {
+      Placed p = PlaceEvent(place, e);
+      p.summary = e.summary;
+      Tell(p, options.dryRun, result);
     }
-    if (p.outcome == Outcome::kAlreadyThere) ++result.alreadyThere;
-    if (p.outcome == Outcome::kNoRoom)
-      result.problems.push_back("\"" + p.first + "\" does not fit " +
-                                (p.place == Place::kDayNote ? "the note of " + p.where : p.where) +
-                                " and was not imported");
+  } catch (const FileFailure& f) {
+    result.failure = FailureText(f, place.writing);
   }
   return result;
 }

@@ -87,9 +87,10 @@ int OurSlot(const std::string& uid) {
   return slot;
 }
 
-void WriteNoteRecord(const Placement& p, std::uint32_t n) {
+void WriteNoteRecord(Placement& p, std::uint32_t n) {
   if (p.dryRun) return;
   notes::noteRecord = p.notes.at(n);
+  p.writing = kNoteFile;
   notes::OpenNoteFile(kNoteFile);
   notes::WriteNote(n);  // at the count this adds the record
   notes::CloseNoteFile();
@@ -219,6 +220,7 @@ bool ToPlannerRow(Placement& p, const std::string& key, const IncomingEvent& e, 
   planner::SetText(r.lines[row], text);
   if (!p.dryRun) {
     planner::dailyRecord = r;
+    p.writing = kDailyFile;
     planner::OpenDailyFile(kDailyFile);
     planner::WriteDaily(target);  // at the count this adds the record
     planner::CloseDailyFile();
@@ -284,6 +286,7 @@ bool ToReminder(Placement& p, const IncomingEvent& e, Placed& out) {
   PutRows(r, kReminderColumns, 0, body);
   if (!p.dryRun) {
     notes::noteRecord = r;
+    p.writing = reminders::kReminderFile;
     reminders::WriteSlot(static_cast<std::uint32_t>(slot));
   }
   return true;
@@ -387,9 +390,7 @@ Placed PlaceEvent(Placement& p, const IncomingEvent& e) {
   return ToDayNote(p, key, e);
 }
 
-std::vector<Placed> PlaceEvents(Placement& p, std::vector<IncomingEvent> events) {
-  // Days in the order they first appear; within a day, all-day events first,
-  // then by time.
+void SortForPlacing(std::vector<IncomingEvent>& events) {
   std::map<std::string, std::size_t> firstSeen;
   for (const IncomingEvent& e : events) firstSeen.emplace(DayKeyOf(e.year, e.month, e.day), firstSeen.size());
   std::stable_sort(events.begin(), events.end(), [&firstSeen](const IncomingEvent& a, const IncomingEvent& b) {
@@ -398,6 +399,10 @@ std::vector<Placed> PlaceEvents(Placement& p, std::vector<IncomingEvent> events)
     if (da != db) return da < db;
     return a.hour * 60 + a.minute < b.hour * 60 + b.minute;
   });
+}
+
+std::vector<Placed> PlaceEvents(Placement& p, std::vector<IncomingEvent> events) {
+  SortForPlacing(events);
   std::vector<Placed> out;
   for (const IncomingEvent& e : events) {
     out.push_back(PlaceEvent(p, e));

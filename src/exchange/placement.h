@@ -82,6 +82,7 @@ struct Placement {
   // HREMIND.DAT
   bool remindersRead = false;
   std::array<notes::NoteRecord, 15> slots{};
+  std::string writing;  // the file of the last write begun, for a failure's message
 };
 
 // Scans the files for a run; the date is today's.
@@ -89,7 +90,11 @@ void BeginPlacement(Placement& p, bool dryRun, int year, int month, int day);
 
 Placed PlaceEvent(Placement& p, const IncomingEvent& event);
 
-// Each event, the events of a day in time order; the results in that order.
+// The order PlaceEvents places in: days as they first appear, and within a
+// day all-day events first, then by time, the file's order kept among equals.
+void SortForPlacing(std::vector<IncomingEvent>& events);
+
+// Each event in that order; the results in that order.
 std::vector<Placed> PlaceEvents(Placement& p, std::vector<IncomingEvent> events);
 
 // The summary a reminder heading exports as: the text after "M/D - ", or the
