@@ -2,6 +2,8 @@
 #include "exchange/cli.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <cstring>
 
 #include "dkmake/dkmake.h"
@@ -23,6 +25,13 @@ int UsageMistake(const char* program, std::FILE* err) {
 }
 
 bool ReadInputFile(const std::string& path, std::string& text, const char* program, std::FILE* err) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kInputLimit) {
+    std::fprintf(err, "%s: %s is larger than %zu MiB, the most an import reads; nothing was imported\n", program,
+                 path.c_str(), kInputLimit >> 20);
+    return false;
+  }
   errno = 0;
   if (!plat::ReadWholeFile(path, text, kInputLimit + 1)) {
     const int why = errno;

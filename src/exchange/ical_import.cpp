@@ -55,7 +55,21 @@ icaltimetype Local(icaltimetype t) {
 // Why DTSTART's text gives no date we can keep, or "" when it does.
 std::string StartProblem(icalcomponent* ev) {
   icalproperty* p = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
-  if (p == nullptr) return "it has no start date (DTSTART)";
+  if (p == nullptr) {
+    // The library drops a DTSTART it cannot read and leaves a note of it.
+    for (icalproperty* x = icalcomponent_get_first_property(ev, ICAL_XLICERROR_PROPERTY); x != nullptr;
+         x = icalcomponent_get_next_property(ev, ICAL_XLICERROR_PROPERTY)) {
+      const char* note = icalproperty_get_xlicerror(x);
+      const std::string text = note != nullptr ? note : "";
+      if (text.find("DTSTART") == std::string::npos) continue;
+      std::string value = text.substr(text.rfind(':') == std::string::npos ? 0 : text.rfind(':') + 1);
+      value.erase(0, value.find_first_not_of(' '));
+      if (value.find('T') != std::string::npos)
+        return "its start time \"" + value + "\" is not of the form YYYYMMDDTHHMMSS, with Z for UTC or a TZID";
+      return "its start \"" + value + "\" is not a date of the form YYYYMMDD";
+    }
+    return "it has no start date (DTSTART)";
+  }
   const char* raw = icalproperty_get_value_as_string(p);
   const std::string text = raw != nullptr ? raw : "";
   int y = 0, m = 0, d = 0, n = 0;
