@@ -176,3 +176,27 @@ recs = lambda b: sorted(b[i:i + 1196] for i in range(0, len(b), 1196) if b[i] or
 assert recs(before) == recs(after), 'the cards came back changed'
 print('khard and back, byte for byte: ok')
 PY
+
+# Cards as other programs write them: khard's card with a work phone, a cell
+# phone and an email (all three kept), and a vCard 2.1 card in
+# quoted-printable with a soft line break and Latin-1 (decoded).
+fixtures="$(cd "$(dirname "$0")/.." && pwd)/tests/data/exchange"
+mkdir -p "$work/khard-new"
+cp "$fixtures/work-cell-email.vcf" "$work/khard-new/"
+sed "s|$work/khard-book|$work/khard-new|" "$work/khard.conf" > "$work/khard-new.conf"
+khard -c "$work/khard-new.conf" show --format vcard "Erika Muster" > "$work/erika.vcf"
+(cd "$data" && rm -f HBPHONE.* && "$build/dkmake" >/dev/null)
+"$build/dkvcard" import --data-dir "$data" "$work/erika.vcf" | grep -qF "added Example Ltd, Erika Muster"
+"$build/dkvcard" import --data-dir "$data" "$fixtures/qp21.vcf" | grep -qF "added J"
+"$build/dkvcard" export --data-dir "$data" > "$work/mixed.vcf"
+"$py" - "$work/mixed.vcf" <<'PY'
+import sys, vobject
+cards = {c.fn.value: c for c in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read())}
+erika = cards['Erika Muster']
+assert [t.value for t in erika.contents['tel']] == ['+49 30 1234'], erika.contents['tel']
+assert erika.note.value.split('\n') == ['Cell: +49 170 5678', 'Email: erika@example.org'], erika.note.value
+j = cards['J\u00fcrgen M\u00fcller']
+assert j.adr.value.street == 'Stra\u00dfe 1' and j.adr.value.city == 'K\u00f6ln', j.adr.value
+assert j.note.value.split('\n') == ['first line', 'second line'], j.note.value
+print('khard card with extra phones and email, vCard 2.1 quoted-printable: ok')
+PY
