@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/placement.h"
+
 namespace exchange {
 
 // Days as year*10000 + month*100 + day; 0 leaves that end open.
@@ -36,6 +38,12 @@ struct ImportResult {
   int added = 0, alreadyThere = 0;
   std::string failure;  // a data file that could not be written; the changes are those made before it
 };
+
+// The events of every calendar of the text, in the file's order: dates
+// checked (what cannot be kept is told in result.problems), a repeating event
+// reduced to its first date or expanded over the range. Reads no file.
+std::vector<IncomingEvent> ReadCalendar(const std::string& icsText, const ImportOptions& options,
+                                        ImportResult& result);
 
 // Places each event of every calendar of the text (see placement.h) in the
 // day notes, the planner or the reminders of the current directory.

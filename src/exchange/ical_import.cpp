@@ -261,21 +261,28 @@ void Tell(const Placed& p, bool dryRun, ImportResult& result) {
 
 }  // namespace
 
+std::vector<IncomingEvent> ReadCalendar(const std::string& icsText, const ImportOptions& options,
+                                        ImportResult& result) {
+  Reader reader{options, result, {}};
+  icalcomponent* root = icalparser_parse_string(icsText.c_str());
+  if (root != nullptr) {
+    reader.Walk(root);
+    icalcomponent_free(root);
+  }
+  result.readable = result.calendars > 0 || result.events > 0;
+  return std::move(reader.events);
+}
+
 ImportResult ImportCalendar(const std::string& icsText, const ImportOptions& options) {
   ImportResult result;
-  Reader reader{options, result, {}};
+  std::vector<IncomingEvent> events;
   {
     // The library's own warnings would reach the user's terminal.
     const plat::QuietStderr quiet;
-    icalcomponent* root = icalparser_parse_string(icsText.c_str());
-    if (root != nullptr) {
-      reader.Walk(root);
-      icalcomponent_free(root);
-    }
+    events = ReadCalendar(icsText, options, result);
   }
-  result.readable = result.calendars > 0 || result.events > 0;
   if (!result.readable) return result;
-  SortForPlacing(reader.events);
+  SortForPlacing(events);
   Placement place;
   const FileFailuresCaught caught;
   try {
@@ -284,7 +291,7 @@ ImportResult ImportCalendar(const std::string& icsText, const ImportOptions& opt
     if (!options.dryRun) MakeMissingDataFiles({"HAPPOINT.DAT", "HDAILY.DAT", "HREMIND.DAT"});
     const plat::DosDate today = plat::GetDate();
     BeginPlacement(place, options.dryRun, today.year, today.month, today.day);
-    for (const IncomingEvent& e : reader.events) {
+    for (const IncomingEvent& e : events) {
       Placed p = PlaceEvent(place, e);
       p.summary = e.summary;
       Tell(p, options.dryRun, result);

@@ -21,8 +21,16 @@ std::string Lower(std::string s) {
 
 std::string Escape(const std::string& text) {
   std::string out;
-  for (const char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == '\\' || c == ';' || c == ',') out.push_back('\\');
+    // A line end inside a value, CR LF or a lone CR as well, is the escaped
+    // newline: a bare CR would end the content line for a reader.
+    if (c == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') continue;
+      out += "\\n";
+      continue;
+    }
     if (c == '\n') {
       out += "\\n";
       continue;
