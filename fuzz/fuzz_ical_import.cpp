@@ -1,6 +1,8 @@
 // The iCalendar import from memory: the library's reading, the dates, the
 // repeat rules and the placing (a dry run over empty files, so nothing is read
 // or written). The first byte chooses a range to expand over.
+#include <libical/ical.h>
+
 #include <string>
 
 #include "exchange/ical.h"
@@ -28,6 +30,7 @@ int FuzzIcalImport(const std::uint8_t* data, std::size_t size) {
   place.firstHour = 6;
   place.remindersRead = true;  // fifteen empty slots, no file
   exchange::PlaceEvents(place, events);
+  icalmemory_free_ring();  // the library's buffers of returned strings, kept between calls
   return 0;
 }
 

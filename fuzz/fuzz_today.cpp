@@ -1,10 +1,12 @@
 // dkward --today over any data files: the input is cut into HAPPOINT.DAT,
-// HDAILY.DAT, HREMIND.DAT, Hnote.dat and DKWARD.cfg (the first four bytes give
-// the first four lengths, in 256ths of what is left) in a scratch directory,
-// and the day's summary is made and formatted. It reads and never writes.
+// HDAILY.DAT, HREMIND.DAT, Hnote.dat and DKWARD.cfg (the first eight bytes give
+// the first four lengths, two bytes each, low byte first) in a scratch
+// directory, and the day's summary is made and formatted. It reads and never
+// writes. The target works in that directory: give the fuzzer absolute paths.
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -25,12 +27,12 @@ int FuzzToday(const std::uint8_t* data, std::size_t size) {
     char tmpl[] = "/tmp/dkfuzz-today-XXXXXX";
     return mkdtemp(tmpl) != nullptr && chdir(tmpl) == 0;
   }();
-  if (!entered || size < 4) return 0;
+  if (!entered || size < 8) return 0;
   const char* const names[] = {"HAPPOINT.DAT", "HDAILY.DAT", "HREMIND.DAT", "Hnote.dat", "DKWARD.cfg"};
-  const std::uint8_t* at = data + 4;
-  std::size_t left = size - 4;
+  const std::uint8_t* at = data + 8;
+  std::size_t left = size - 8;
   for (int i = 0; i < 5; ++i) {
-    const std::size_t n = i < 4 ? left * data[i] / 256 : left;
+    const std::size_t n = i < 4 ? std::min<std::size_t>(data[2 * i] | data[2 * i + 1] << 8, left) : left;
     Put(names[i], at, n);
     at += n;
     left -= n;

@@ -105,10 +105,11 @@ bool Yearly(const icalrecurrencetype& r, const icaltimetype& start) {
   return true;
 }
 
-int DayNumber(const icaltimetype& t) { return t.year * 10000 + t.month * 100 + t.day; }
+// Wide enough for any year the library's rule iterator can reach.
+long long DayNumber(const icaltimetype& t) { return t.year * 10000LL + t.month * 100LL + t.day; }
 
 std::string Iso(const icaltimetype& t) {
-  char s[16];
+  char s[48];
   std::snprintf(s, sizeof s, "%04d-%02d-%02d", t.year, t.month, t.day);
   return s;
 }
@@ -163,7 +164,7 @@ struct Reader {
     }
     // The dates taken out (EXDATE), compared by day for all-day events and
     // by their local time otherwise.
-    std::set<std::pair<int, int>> excluded;
+    std::set<std::pair<long long, int>> excluded;
     for (icalproperty* x = icalcomponent_get_first_property(ev, ICAL_EXDATE_PROPERTY); x != nullptr;
          x = icalcomponent_get_next_property(ev, ICAL_EXDATE_PROPERTY)) {
       icaltimetype xt = icalproperty_get_exdate(x);
@@ -195,20 +196,37 @@ struct Reader {
       Skip(base.summary, "its repeat rule (RRULE) does not read");
       return;
     }
+    // Over a range, the iterator starts at the range (it cannot where the
+    // rule counts its dates).
+    if (options.expandFrom != 0 && rule.count == 0 && DayNumber(start) < options.expandFrom) {
+      icaltimetype from = start;
+      from.year = options.expandFrom / 10000;
+      from.month = options.expandFrom / 100 % 100;
+      from.day = options.expandFrom % 100;
+      icalrecur_iterator_set_start(it, from);
+    }
+    constexpr int kMostLookedAt = 20000;
     int taken = 0, seen = 0;
-    for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t) && seen < 100000;
-         t = icalrecur_iterator_next(it), ++seen) {
+    for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t);
+         t = icalrecur_iterator_next(it)) {
+      if (++seen > kMostLookedAt) {
+        result.problems.push_back("\"" + base.summary + "\" repeats so often that only its first " +
+                                  std::to_string(kMostLookedAt) + " dates were looked at");
+        break;
+      }
       t.zone = start.zone;
       if (isExcluded(t)) continue;
       if (options.expandFrom == 0) {
+        const std::size_t before = events.size();
         Add(base, t, false);
         taken = 1;
+        if (events.size() == before) break;  // told why already
         const IncomingEvent& e = events.back();
         result.problems.push_back("\"" + base.summary + "\" repeats; it was imported once, on " +
                                   DayKeyOf(e.year, e.month, e.day) + " (--expand FROM..TO imports every date of a range)");
         break;
       }
-      const int day = DayNumber(Local(t));
+      const long long day = DayNumber(Local(t));
       if (day > options.expandTo) break;
       if (day < options.expandFrom) continue;
       if (++taken > 1000) {
