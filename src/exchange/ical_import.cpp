@@ -272,7 +272,9 @@ void Tell(const Placed& p, bool dryRun, ImportResult& result) {
                                 p.summary + "\"" + (p.place == Place::kDayNote ? " on " : " in ") + where);
   }
   if (p.outcome == Outcome::kAlreadyThere) ++result.alreadyThere;
-  if (p.outcome == Outcome::kNoRoom)
+  if (p.outcome == Outcome::kNoRoom && !p.remark.empty())
+    result.problems.push_back("\"" + p.first + "\" was not imported: the note of " + p.where + " cannot be read");
+  else if (p.outcome == Outcome::kNoRoom)
     result.problems.push_back("\"" + p.first + "\" does not fit " +
                               (p.place == Place::kDayNote ? "the note of " + p.where : p.where) + " and was not imported");
 }

@@ -96,36 +96,41 @@ void WriteNoteRecord(Placement& p, std::uint32_t n) {
   notes::CloseNoteFile();
 }
 
-notes::NoteRecord& NoteAt(Placement& p, std::uint32_t n) {
+// The record as the file holds it, read at its first use; nullptr when it
+// cannot be read, so that nothing is written over what was not seen.
+notes::NoteRecord* NoteAt(Placement& p, std::uint32_t n) {
   auto it = p.notes.find(n);
-  if (it != p.notes.end()) return it->second;
-  notes::NoteRecord& r = p.notes[n];
+  if (it != p.notes.end()) return &it->second;
+  notes::NoteRecord r;
   std::memset(&r, 0, sizeof r);
   if (n < p.noteCount) {
     plat::IoResult();
     notes::OpenNoteFile(kNoteFile);
     notes::ReadNote(n);
-    if (plat::IoResult() == 0) r = notes::noteRecord;
+    const bool read = plat::IoResult() == 0;
     notes::CloseNoteFile();
     plat::IoResult();
+    if (!read) return nullptr;
+    r = notes::noteRecord;
   }
-  return r;
+  return &(p.notes[n] = r);
 }
 
-planner::DailyRecord& DailyAt(Placement& p, std::uint32_t n) {
+planner::DailyRecord* DailyAt(Placement& p, std::uint32_t n) {
   auto it = p.dailies.find(n);
-  if (it != p.dailies.end()) return it->second;
-  planner::DailyRecord& r = p.dailies[n];
-  r = planner::DailyRecord{};
+  if (it != p.dailies.end()) return &it->second;
+  planner::DailyRecord r{};
   if (n < p.dailyCount) {
     plat::IoResult();
     planner::OpenDailyFile(kDailyFile);
     planner::ReadDaily(n);
-    if (plat::IoResult() == 0) r = planner::dailyRecord;
+    const bool read = plat::IoResult() == 0;
     planner::CloseDailyFile();
     plat::IoResult();
+    if (!read) return nullptr;
+    r = planner::dailyRecord;
   }
-  return r;
+  return &(p.dailies[n] = r);
 }
 
 void ReadReminders(Placement& p) {
@@ -155,9 +160,15 @@ Placed ToDayNote(Placement& p, const std::string& key, const IncomingEvent& e) {
   const auto found = p.noteByKey.find(key);
   const bool isNew = found == p.noteByKey.end();
   const std::uint32_t target = !isNew ? found->second : p.freeNotes.empty() ? p.noteCount : p.freeNotes.back();
+  notes::NoteRecord* held = NoteAt(p, target);
+  if (held == nullptr) {
+    out.outcome = Outcome::kNoRoom;
+    out.remark = "its record cannot be read";
+    return out;
+  }
   int start = 0;
   if (!isNew) {
-    const std::vector<std::string> note = RowsOf(NoteAt(p, target).body, kDayNoteColumns, kDayNoteRows);
+    const std::vector<std::string> note = RowsOf(held->body, kDayNoteColumns, kDayNoteRows);
     if (Contains(note, rows)) {
       out.outcome = Outcome::kAlreadyThere;
       return out;
@@ -168,7 +179,7 @@ Placed ToDayNote(Placement& p, const std::string& key, const IncomingEvent& e) {
     out.outcome = Outcome::kNoRoom;
     return out;
   }
-  notes::NoteRecord& r = NoteAt(p, target);
+  notes::NoteRecord& r = *held;
   if (isNew) {
     std::memset(&r, 0, sizeof r);
     notes::SetHeading(r, key);
@@ -199,8 +210,10 @@ bool ToPlannerRow(Placement& p, const std::string& key, const IncomingEvent& e, 
   const auto found = p.dailyByKey.find(key);
   const bool isNew = found == p.dailyByKey.end();
   const std::uint32_t target = !isNew ? found->second : p.freeDailies.empty() ? p.dailyCount : p.freeDailies.front();
+  planner::DailyRecord* record = DailyAt(p, target);
+  if (record == nullptr) return false;  // unread: the day note takes it
   if (!isNew) {
-    std::string held = planner::Text(DailyAt(p, target).lines[row]);
+    std::string held = planner::Text(record->lines[row]);
     held.erase(held.find_last_not_of(' ') + 1);
     if (!held.empty() && held != text) return false;
     if (held == text) {
@@ -212,7 +225,7 @@ bool ToPlannerRow(Placement& p, const std::string& key, const IncomingEvent& e, 
   out.first = plat::Cp437ToUtf8(text);
   out.unmapped = unmapped;
   if (out.outcome == Outcome::kAlreadyThere) return true;
-  planner::DailyRecord& r = DailyAt(p, target);
+  planner::DailyRecord& r = *record;
   if (isNew) {
     r = planner::DailyRecord{};
     planner::SetText(r.heading, key);

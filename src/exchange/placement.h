@@ -58,7 +58,7 @@ struct Placed {
   std::string where;   // "3/7/26", "the planner of 3/7/26 at 9:00", "reminder 4"
   std::string first;   // the first line placed, UTF-8
   std::string summary; // the event's own
-  std::string remark;  // why it did not go where its kind goes, or ""
+  std::string remark;  // why it did not go where its kind goes (or, kNoRoom, why it went nowhere), or ""
   int unmapped = 0;    // characters with no code page 437 form, shown as ?
 };
 
