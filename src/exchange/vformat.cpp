@@ -43,15 +43,22 @@ std::string Escape(const std::string& text) {
 // Splits at unescaped `sep` and removes the escapes.
 std::vector<std::string> SplitValue(const std::string& value, char sep) {
   std::vector<std::string> parts(1);
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char c = value[i];
-    if (c == '\\' && i + 1 < value.size()) {
-      const char n = value[++i];
-      parts.back().push_back(n == 'n' || n == 'N' ? '\n' : n);
-    } else if (c == sep) {
+  const char stops[] = {'\\', sep, '\0'};
+  std::size_t at = 0;
+  while (at < value.size()) {
+    const std::size_t stop = value.find_first_of(stops, at);
+    parts.back().append(value, at, stop == std::string::npos ? std::string::npos : stop - at);
+    if (stop == std::string::npos) break;
+    if (value[stop] == sep) {
       parts.emplace_back();
+      at = stop + 1;
+    } else if (stop + 1 < value.size()) {
+      const char n = value[stop + 1];
+      parts.back().push_back(n == 'n' || n == 'N' ? '\n' : n);
+      at = stop + 2;
     } else {
-      parts.back().push_back(c);
+      parts.back().push_back('\\');  // a backslash at the very end stays
+      at = stop + 1;
     }
   }
   return parts;
