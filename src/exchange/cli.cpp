@@ -46,13 +46,26 @@ bool ReadInputFile(const std::string& path, std::string& text, const char* progr
   return false;
 }
 
-bool WriteOutput(std::FILE* out, const std::string& text, const char* program, std::FILE* err) {
+void CheckedOutput::Write(std::string_view text) {
+  if (error != 0 || text.empty()) return;
   errno = 0;
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
-  if (written && std::ferror(out) == 0) return true;
-  const int why = errno != 0 ? errno : EIO;
-  std::fprintf(err, "%s: cannot write to standard output: %s\n", program, std::strerror(why));
+  if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) error = errno != 0 ? errno : EIO;
+}
+
+bool CheckedOutput::Finish(const char* program, std::FILE* err) {
+  if (error == 0) {
+    errno = 0;
+    if (std::fflush(out) != 0 || std::ferror(out) != 0) error = errno != 0 ? errno : EIO;
+  }
+  if (error == 0) return true;
+  std::fprintf(err, "%s: cannot write to standard output: %s\n", program, std::strerror(error));
   return false;
+}
+
+bool WriteOutput(std::FILE* out, const std::string& text, const char* program, std::FILE* err) {
+  CheckedOutput stream{out};
+  stream.Write(text);
+  return stream.Finish(program, err);
 }
 
 int CloseStandardOutput(const char* program, int code) {

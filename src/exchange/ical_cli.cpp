@@ -46,9 +46,11 @@ int Export(const plat::CmdLine& line, std::FILE* out, std::FILE* err) {
   DayRange range;
   if (!DayOption(line.Value("from"), range.from, err) || !DayOption(line.Value("to"), range.to, err)) return 2;
   if (!plat::EnterChosenDirectory(line, "dkical")) return 2;
-  const ExportResult result = ExportCalendar(range, plat::GetDate().year);
+  CheckedOutput stream{out};
+  const ExportResult result =
+      ExportCalendar(range, plat::GetDate().year, [&](std::string_view text) { stream.Write(text); });
   Report(result.problems, err, "dkical: ");
-  return WriteOutput(out, result.ics, "dkical", err) ? 0 : kExitWriteFailed;
+  return stream.Finish("dkical", err) ? 0 : kExitWriteFailed;
 }
 
 // Why a file gave nothing to import, for the user.
