@@ -25,13 +25,17 @@ int UsageMistake(const char* program, std::FILE* err) {
 }
 
 bool ReadInputFile(const std::string& path, std::string& text, const char* program, std::FILE* err) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kInputLimit) {
+  const auto tooLarge = [&] {
     std::fprintf(err, "%s: %s is larger than %zu MiB, the most an import reads; nothing was imported\n", program,
                  path.c_str(), kInputLimit >> 20);
+    text.clear();
     return false;
-  }
+  };
+  // Refused by its size before a byte is read; a file that grows meanwhile
+  // is caught by the limit of the reading.
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kInputLimit) return tooLarge();
   errno = 0;
   if (!plat::ReadWholeFile(path, text, kInputLimit + 1)) {
     const int why = errno;
@@ -39,11 +43,7 @@ bool ReadInputFile(const std::string& path, std::string& text, const char* progr
                  why != 0 ? std::strerror(why) : "not a regular file");
     return false;
   }
-  if (text.size() <= kInputLimit) return true;
-  std::fprintf(err, "%s: %s is larger than %zu MiB, the most an import reads; nothing was imported\n", program,
-               path.c_str(), kInputLimit >> 20);
-  text.clear();
-  return false;
+  return text.size() <= kInputLimit || tooLarge();
 }
 
 void CheckedOutput::Write(std::string_view text) {
