@@ -20,7 +20,8 @@ const plat::CmdUsage kUsage = {
     "export [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--data-dir DIR | --home] > calendar.ics\n"
     "  or:  dkical import [--dry-run] [--expand FROM..TO] [--wait] [--data-dir DIR | --home] calendar.ics",
     "Exports the day notes, the daily planner rows and the reminders as iCalendar\n"
-    "events, or adds the events of a file to the day notes of their dates.",
+    "events, or puts the events of a file into the day notes, planner rows and\n"
+    "reminders where they belong.",
     {{"from", 0, "YYYY-MM-DD", "export: the first day"},
      {"to", 0, "YYYY-MM-DD", "export: the last day"},
      {"dry-run", 'n', nullptr, "import: tell what would change and write nothing"},
