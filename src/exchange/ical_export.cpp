@@ -7,6 +7,7 @@
 #include "exchange/ical.h"
 #include "exchange/ical_todo.h"
 #include "exchange/ical_write.h"
+#include "exchange/placement.h"
 #include "exchange/today.h"
 #include "platform/core/clock.h"
 #include "platform/core/cp437.h"
@@ -159,9 +160,7 @@ void Reminders(Sink& cal, const DayRange& range, int thisYear, ExportResult& out
               out.problems.push_back("reminder " + std::to_string(n + 1) + " skipped, its date does not read: " + heading);
               return true;
             }
-            const std::size_t dash = heading.find(" - ");
-            std::string summary = dash == std::string::npos ? heading : heading.substr(dash + 3);
-            if (summary.find_first_not_of(' ') == std::string::npos) summary = heading;
+            const std::string summary = ReminderSummary(heading);
             IcalEvent event{Uid("hremind", n, Stamp(0, m, d).substr(4)), y, m, d, -1, summary,
                             Joined(AllRows(r.body, kWideColumns, kWideRows)), true};
             AddEvent(cal, event);

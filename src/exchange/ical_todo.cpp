@@ -98,12 +98,7 @@ void AppendTodos(std::string& ics, const DayRange& range, std::vector<std::strin
     problems.push_back(error);
 }
 
-void ImportTodos(icalcomponent* root, bool dryRun, ImportResult& result) {
-  std::vector<icalcomponent*> todos;
-  if (icalcomponent_isa(root) == ICAL_VTODO_COMPONENT) todos.push_back(root);
-  for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VTODO_COMPONENT); c != nullptr;
-       c = icalcomponent_get_next_component(root, ICAL_VTODO_COMPONENT))
-    todos.push_back(c);
+void ImportTodos(const std::vector<icalcomponent*>& todos, bool dryRun, ImportResult& result) {
   if (todos.empty()) return;
   std::string bytes;
   const std::string path = plat::ResolveName(lists::kTodoFile);
@@ -132,7 +127,10 @@ void ImportTodos(icalcomponent* root, bool dryRun, ImportResult& result) {
       if (!had.title.empty() && had.title == t.title && had.due == t.due) there = true;
       if (had.title.empty() && slot == 0) slot = n;
     }
-    if (there) continue;
+    if (there) {
+      ++result.alreadyThere;
+      continue;
+    }
     if (slot == 0 && mayAppend && records.size() <= static_cast<std::size_t>(lists::kTodoSlots)) slot = records.size();
     if (slot == 0) {
       result.problems.push_back("the to-do list is full: \"" + title + "\" was not imported");
@@ -148,6 +146,7 @@ void ImportTodos(icalcomponent* root, bool dryRun, ImportResult& result) {
       records.push_back(r);
     else
       records[slot] = r;
+    ++result.added;
     result.changes.push_back((dryRun ? "would add to-do: " : "added to-do: ") + title);
     if (unmapped > 0)
       result.problems.push_back(std::to_string(unmapped) + " character(s) with no code page 437 form shown as ? in \"" +
