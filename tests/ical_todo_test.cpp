@@ -39,7 +39,7 @@ TEST_F(IcalTodo, ExportedToDosComeBackIntoAnEmptyListAsTheyWere) {
   EXPECT_EQ(march7.ics.find("Someday"), std::string::npos);
 
   dir.Write("TODO.LST", dktest::Repeat(dktest::NoteBytes(""), 16));
-  const exchange::ImportResult in = exchange::ImportCalendar(all.ics, false);
+  const exchange::ImportResult in = exchange::ImportCalendar(all.ics, exchange::ImportOptions{});
   EXPECT_EQ(in.changes.size(), 3u);
   const std::string after = dir.Read("TODO.LST");
   ASSERT_EQ(after.size(), 16 * kRecord);
@@ -47,7 +47,7 @@ TEST_F(IcalTodo, ExportedToDosComeBackIntoAnEmptyListAsTheyWere) {
   EXPECT_EQ(after.substr(2 * kRecord, kRecord), taxes);
   EXPECT_EQ(after.substr(3 * kRecord, kRecord), someday);
   // Again: each is there already.
-  EXPECT_TRUE(exchange::ImportCalendar(all.ics, false).changes.empty());
+  EXPECT_TRUE(exchange::ImportCalendar(all.ics, exchange::ImportOptions{}).changes.empty());
   EXPECT_EQ(dir.Read("TODO.LST"), after);
 }
 
@@ -57,7 +57,7 @@ TEST_F(IcalTodo, AFullOrCutListTakesNothingAndADryRunWritesNothing) {
       "b\r\nPRIORITY:3\r\nDUE;VALUE=DATE:20260310\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
   const std::string cut = dktest::NoteBytes("") + Todo("Kept", "20260301", '2', ' ') + std::string(500, 'c');
   dir.Write("TODO.LST", cut);
-  const exchange::ImportResult refused = exchange::ImportCalendar(ics, false);
+  const exchange::ImportResult refused = exchange::ImportCalendar(ics, exchange::ImportOptions{});
   EXPECT_TRUE(refused.changes.empty());
   ASSERT_EQ(refused.problems.size(), 1u);
   EXPECT_EQ(refused.problems[0],
@@ -67,13 +67,13 @@ TEST_F(IcalTodo, AFullOrCutListTakesNothingAndADryRunWritesNothing) {
 
   const std::string empty = dktest::Repeat(dktest::NoteBytes(""), 2);
   dir.Write("TODO.LST", empty);
-  const exchange::ImportResult dry = exchange::ImportCalendar(ics, true);
+  const exchange::ImportResult dry = exchange::ImportCalendar(ics, exchange::ImportOptions{true});
   ASSERT_EQ(dry.changes.size(), 1u);
   EXPECT_EQ(dry.changes[0],
             "would add to-do: Call B\xc3\xb6"
             "b");
   EXPECT_EQ(dir.Read("TODO.LST"), empty);
-  exchange::ImportCalendar(ics, false);
+  exchange::ImportCalendar(ics, exchange::ImportOptions{});
   const std::string one = dir.Read("TODO.LST").substr(kRecord);
   EXPECT_EQ(one.substr(0, 7),
             "\x08"

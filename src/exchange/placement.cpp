@@ -49,7 +49,7 @@ bool Contains(const std::vector<std::string>& note, const std::vector<std::strin
 std::string Cp437(const std::string& utf8, int& unmapped) { return plat::Utf8ToCp437(utf8, '?', unmapped); }
 
 std::string Clock(int hour, int minute) {
-  char s[8];
+  char s[24];
   std::snprintf(s, sizeof s, "%02d:%02d", hour, minute);
   return s;
 }
