@@ -330,9 +330,11 @@ ImportResult ImportCalendar(const std::string& icsText, const ImportOptions& opt
       p.summary = e.summary;
       Tell(p, options.dryRun, result);
     }
+    EndPlacement(place);
     ImportTodos(reader.todos, options.dryRun, result);
   } catch (const FileFailure& f) {
     result.failure = FailureText(f, place.writing);
+    EndPlacement(place);
   }
   return result;
 }
