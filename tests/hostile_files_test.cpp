@@ -46,7 +46,7 @@ testing::AssertionResult EndedCleanly(const Outcome& o) {
   if (o.code < 0) return testing::AssertionFailure() << "ended by a signal";
   static const std::regex said(
       "(New password: Repeat it: )?(Runtime error [0-9]+ at [A-Za-z.]+\\.\n|(dkpasswd|dkical): [^\n]+\n)*");
-  if (!std::regex_match(o.err, said)) return testing::AssertionFailure() << "said: " << o.err;
+  if (!std::regex_match(dktest::WithoutRescueLine(o.err), said)) return testing::AssertionFailure() << "said: " << o.err;
   return testing::AssertionSuccess();
 }
 
@@ -148,7 +148,7 @@ TEST_F(Hostile, EntriesThatAreNoRegularFileNeitherHangNorChange) {
       if (kind == kLoop) fs::create_symlink(c.name, entry);
       const Outcome o = Play(s, data);
       EXPECT_TRUE(EndedCleanly(o));
-      EXPECT_EQ(o.err, c.err);
+      EXPECT_EQ(dktest::WithoutRescueLine(o.err), c.err);
       EXPECT_EQ(kind == kDirectory, fs::is_directory(fs::symlink_status(entry)));
       EXPECT_EQ(kind == kFifo, fs::is_fifo(fs::symlink_status(entry)));
       EXPECT_EQ(kind == kDevice || kind == kLoop, fs::is_symlink(fs::symlink_status(entry)));
@@ -209,7 +209,7 @@ TEST_F(Hostile, FilesTheUserMayNotReadOrWrite) {
     for (const auto& [name, bytes] : before) chmod((data + "/" + name).c_str(), name == c.name ? c.mode : 0666);
     const Outcome o = Play(s, data, true);
     EXPECT_TRUE(EndedCleanly(o));
-    EXPECT_EQ(o.err, c.err);
+    EXPECT_EQ(dktest::WithoutRescueLine(o.err), c.err);
     const Files got = Comparable(s, Snapshot(data));
     EXPECT_EQ(got.at(c.name), Comparable(s, before).at(c.name));
     if (*c.err == '\0') {
@@ -223,7 +223,7 @@ TEST_F(Hostile, FilesTheUserMayNotReadOrWrite) {
   chmod(data.c_str(), 0555);
   const Outcome o = Play(Session("note update"), data, true);
   EXPECT_TRUE(EndedCleanly(o));
-  EXPECT_EQ(o.err, "Runtime error 103 at WriteNote.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(o.err), "Runtime error 103 at WriteNote.\n");
   EXPECT_TRUE(fs::is_empty(data));
 }
 

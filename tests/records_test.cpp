@@ -176,7 +176,7 @@ TEST_F(Records, ReadAtTheEndFailsAndWriteThereAddsARecord) {
   notes::OpenNoteFile("HAPPOINT.DAT");
   testing::internal::CaptureStderr();
   EXPECT_EQ(dktest::ExitCodeOf([] { notes::WriteNote(5); }), 100);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 100 at WriteNote.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(testing::internal::GetCapturedStderr()), "Runtime error 100 at WriteNote.\n");
   EXPECT_EQ(dir.Read("HAPPOINT.DAT").size(), 3u * kNoteRecordSize);
 }
 
@@ -317,7 +317,7 @@ TEST_F(Records, MissingFileFailsQuietlyUntilAWrite) {
 
   testing::internal::CaptureStderr();
   EXPECT_EQ(dktest::ExitCodeOf([] { planner::WriteDaily(0); }), 103);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 103 at WriteDaily.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(testing::internal::GetCapturedStderr()), "Runtime error 103 at WriteDaily.\n");
   EXPECT_FALSE(dir.Exists("HDAILY.DAT"));
 }
 
@@ -359,7 +359,7 @@ TEST_F(Records, ADeviceInPlaceOfADataFileIsNotOpened) {
   EXPECT_EQ(plat::IoResult(), plat::kErrFileNotOpen);
   testing::internal::CaptureStderr();
   EXPECT_EQ(dktest::ExitCodeOf([] { notes::WriteNote(0); }), 103);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 103 at WriteNote.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(testing::internal::GetCapturedStderr()), "Runtime error 103 at WriteNote.\n");
 }
 
 // A 64 KB memory disk under the scratch directory, gone when the test ends.
@@ -411,7 +411,7 @@ TEST_F(SmallDisk, FillingTheDiskNeverTearsARecord) {
   notes::noteRecord = MakeNote("one too many", 77);
   testing::internal::CaptureStderr();
   EXPECT_EQ(dktest::ExitCodeOf([] { notes::WriteNote(notes::noteCount); }), 101);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 101 at WriteNote.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(testing::internal::GetCapturedStderr()), "Runtime error 101 at WriteNote.\n");
   EXPECT_TRUE(SameBytes(dir.Read("disk/HAPPOINT.DAT"), expect));
 
   // Records already in the file can still be rewritten in place.
@@ -446,7 +446,7 @@ TEST_F(SmallDisk, AFailedRewriteIntoAHolePutsTheOldBytesBack) {
   notes::OpenNoteFile(file);
   testing::internal::CaptureStderr();
   EXPECT_EQ(dktest::ExitCodeOf([] { notes::WriteNote(2); }), 101);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 101 at WriteNote.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(testing::internal::GetCapturedStderr()), "Runtime error 101 at WriteNote.\n");
   EXPECT_TRUE(SameBytes(dir.Read("disk/HAPPOINT.DAT"), before));
 }
 
@@ -463,7 +463,7 @@ TEST_F(SmallDisk, WriteProtectedDiskStillReads) {
   EXPECT_EQ(plat::IoResult(), plat::kErrWriteProtected);
   testing::internal::CaptureStderr();
   EXPECT_EQ(dktest::ExitCodeOf([] { notes::WriteNote(0); }), 150);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 150 at WriteNote.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(testing::internal::GetCapturedStderr()), "Runtime error 150 at WriteNote.\n");
 }
 
 TEST_F(Records, ImmutableFileReadsButRefusesWrites) {
@@ -482,7 +482,7 @@ TEST_F(Records, ImmutableFileReadsButRefusesWrites) {
   notes::noteRecord.body[1] = 'X';
   testing::internal::CaptureStderr();
   EXPECT_EQ(dktest::ExitCodeOf([] { notes::WriteNote(0); }), 5);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 5 at WriteNote.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(testing::internal::GetCapturedStderr()), "Runtime error 5 at WriteNote.\n");
   EXPECT_TRUE(SameBytes(dir.Read("Hnote.dat"), NoteBytes(a)));
 }
 
@@ -505,7 +505,7 @@ TEST_F(Records, AFileTheUserMayReadButNotWrite) {
     return failed;
   });
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.err, "Runtime error 5 at WriteNote.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(r.err), "Runtime error 5 at WriteNote.\n");
   EXPECT_TRUE(SameBytes(dir.Read("Hnote.dat"), NoteBytes(a)));
 }
 

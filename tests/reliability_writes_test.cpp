@@ -462,7 +462,8 @@ TEST_F(FailingWrites, EveryOperationEndsWithItsReportAndKeepsWholeRecords) {
         switch (p.report) {
           case Report::kRuntimeError: {
             std::smatch m;
-            EXPECT_TRUE(std::regex_match(o.err, m, runtimeReport)) << "report: \"" << o.err << "\"";
+            const std::string report = dktest::WithoutRescueLine(o.err);
+            EXPECT_TRUE(std::regex_match(report, m, runtimeReport)) << "report: \"" << o.err << "\"";
             EXPECT_EQ(o.code, number);
             if (m.size() > 1) {
               EXPECT_EQ(std::stoi(m[1]), number);

@@ -11,7 +11,26 @@ NoteRecord noteRecord{};
 std::uint32_t noteCount = 0;
 
 namespace {
-plat::RecordChannel noteChannel{-1, kNoteRecordSize, "OpenNoteFile"};
+// A note's text for a rescue file: the heading, then the body's rows (54
+// cells from cell 1 on, as the editors lay them out) without trailing blanks.
+std::string NoteText(const std::uint8_t* bytes) {
+  NoteRecord r;
+  DecodeNote(bytes, r);
+  std::string text = Heading(r) + "\n";
+  constexpr int kColumns = 54;
+  std::string rows;
+  for (int at = 1; at < kBodyCells; at += kColumns) {
+    std::string row;
+    for (int c = at; c < at + kColumns && c < kBodyCells; ++c)
+      row += r.body[c] == 0 || r.body[c] == kHiddenCode ? ' ' : static_cast<char>(r.body[c]);
+    row.erase(row.find_last_not_of(' ') + 1);
+    rows += row + "\n";
+  }
+  rows.erase(rows.find_last_not_of('\n') + 1);
+  return text + rows;
+}
+
+plat::RecordChannel noteChannel{-1, kNoteRecordSize, "OpenNoteFile", NoteText};
 
 constexpr int kHeadingAt = 0;
 constexpr int kBodyAt = 1 + kHeadingCapacity;

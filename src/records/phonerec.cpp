@@ -15,7 +15,8 @@ std::uint32_t phoneCount = 0;
 
 namespace {
 
-plat::RecordChannel phoneChannel{-1, kPhoneRecordSize, "OpenPhoneFile"};
+std::string CardText(const std::uint8_t* bytes);
+plat::RecordChannel phoneChannel{-1, kPhoneRecordSize, "OpenPhoneFile", CardText};
 
 constexpr int kWideFields = 6;  // fields 1-6 hold 80 characters, the rest 70
 constexpr int kWideBytes = 81;
@@ -36,6 +37,16 @@ auto& FieldOf(Record& r, int k) {
       &r.addressOrState, &r.cityOrZip, &r.stateOrComment, &r.zipOrOther};
   k = ClampK(k);
   return k <= kCardFields ? *fields[k - 1] : r.notes[k - 1 - kCardFields];
+}
+
+// A card for a rescue file: its fields that hold text, one a line.
+std::string CardText(const std::uint8_t* bytes) {
+  PhoneRecord r;
+  DecodePhone(bytes, r);
+  std::string text;
+  for (int k = 1; k <= kFieldCount; ++k)
+    if (const std::string v = FieldText(r, k); !v.empty()) text += v + "\n";
+  return text;
 }
 
 }  // namespace

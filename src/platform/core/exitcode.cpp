@@ -7,7 +7,10 @@ namespace plat {
 
 namespace {
 ExitHook exitHook = nullptr;
-}
+std::string reportNote;
+}  // namespace
+
+void SetReportNote(const std::string& line) { reportNote = line; }
 
 ExitHook SetExitHook(ExitHook hook) {
   ExitHook before = exitHook;
@@ -27,6 +30,8 @@ void Exit(int code) {
 
 void RuntimeError(int code, const char* place) {
   std::fprintf(stderr, "Runtime error %d at %s.\n", code, place);
+  if (!reportNote.empty()) std::fprintf(stderr, "%s\n", reportNote.c_str());
+  reportNote.clear();
   std::fflush(stderr);
   Exit(code);
 }

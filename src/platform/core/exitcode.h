@@ -1,6 +1,7 @@
 // How a program ends. Exit runs the registered exit hook (graphics off) and
 // unwinds to main, which returns the code.
 #pragma once
+#include <string>
 
 namespace plat {
 
@@ -15,8 +16,11 @@ void RunExitHook();
 
 [[noreturn]] void Exit(int code);
 
-// "Runtime error N at PLACE." on standard error, then Exit(N).
+// "Runtime error N at PLACE." on standard error, then the line set by
+// SetReportNote (if any), then Exit(N).
 [[noreturn]] void RuntimeError(int code, const char* place);
+// The line the next run-time error report adds after its own ("" for none).
+void SetReportNote(const std::string& line);
 
 // Error numbers of the run-time error report.
 enum : int {

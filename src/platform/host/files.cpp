@@ -19,6 +19,8 @@
 #include "platform/core/exitcode.h"
 #include "platform/host/faults.h"
 #include "platform/host/hostio.h"
+#include "platform/host/journal.h"
+#include "platform/host/rescue.h"
 
 namespace plat {
 
@@ -87,10 +89,85 @@ bool OpenedReadOnly(int fd) {
   return flags >= 0 && (flags & O_ACCMODE) == O_RDONLY;
 }
 
+// The rescue file of a failed save: the text of every record the save wrote
+// or was writing (the last bytes of each), and the line the report adds.
+void Rescue(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf) {
+  if (ch.asText == nullptr) return;
+  std::vector<std::pair<std::uint32_t, const std::uint8_t*>> last;
+  auto add = [&last](std::uint32_t at, const std::uint8_t* bytes) {
+    for (auto& l : last)
+      if (l.first == at) {
+        l.second = bytes;
+        return;
+      }
+    last.emplace_back(at, bytes);
+  };
+  for (const auto& [at, bytes] : ch.written) add(at, bytes.data());
+  if (buf != nullptr) add(n, buf);
+  std::vector<rescue::Piece> pieces;
+  for (const auto& [at, bytes] : last) {
+    std::string text = ch.asText(bytes);
+    if (text.find_first_not_of(" \n") != std::string::npos) pieces.emplace_back(at, std::move(text));
+  }
+  if (pieces.empty()) return;
+  SetReportNote(rescue::ReportLine(rescue::Keep(ch.path, pieces)));
+}
+
+int EndSave(RecordChannel& ch);
+
+// After a failed write (undone): what the save wrote before it is kept, as a
+// full or read-only disk still lets it be flushed; when even that fails, the
+// journal stays for the next start to put the old records back.
+void EndFailedSave(RecordChannel& ch) {
+  const faults::Undoing undo;
+  (void)EndSave(ch);
+}
+
+// The save under way is over: nothing of it is in memory any more.
+void ForgetSave(RecordChannel& ch) {
+  ch.changed = false;
+  ch.written.clear();
+  journal::Drop(ch.journal);
+}
+
+// Flushes the save under way to the disk and removes its journal. 0 or the
+// errno of the failure (the journal then stays, for the next start to put the
+// old records back).
+int EndSave(RecordChannel& ch) {
+  if (!ch.changed && ch.journal.fd < 0) return 0;
+  int err = ch.changed && ch.fd >= 0 ? hostio::SyncData(ch.fd) : 0;
+  if (err == 0) err = journal::End(ch.journal);
+  if (err == 0) {
+    std::vector<unsigned> records;
+    for (const auto& w : ch.written) records.push_back(w.first);
+    faults::NoteSaved(ch.path, records);
+  }
+  return err;
+}
+
+// Ends the save under way; a failure is a run-time error.
+void EndSaveOrFail(RecordChannel& ch) {
+  const int err = EndSave(ch);
+  if (err != 0) {
+    Rescue(ch, 0, nullptr);
+    ForgetSave(ch);
+    RuntimeError(hostio::DosWriteError(err), ch.place);
+  }
+  ForgetSave(ch);
+}
+
+bool Journaled(const RecordChannel& ch, std::uint32_t n) {
+  if (ch.journal.none) return true;
+  for (const std::uint32_t k : ch.journal.kept)
+    if (k == n) return true;
+  return false;
+}
+
 // Writes record n (at most one past the last whole record). On any failure
 // the file is put back as it was: the bytes the record covered are written
-// back and a grown file is cut back to its old size. Returns 0 or the error
-// number of the run-time error report.
+// back and a grown file is cut back to its old size. Before the file changes,
+// the journal holds what a crash would need to put it back. Returns 0 or the
+// error number of the run-time error report.
 int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, bool atEnd) {
   if (ch.fd < 0) return kErrFileNotOpen;
   if (OpenedReadOnly(ch.fd)) return ReadOnlyError(ch.fd);
@@ -110,17 +187,44 @@ int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, boo
     if (kept < 0) return DosErrorFromErrno(errno);
   }
 
-  const int err = hostio::WriteWhole(ch.fd, buf, ch.recordSize, off);
-  if (err == 0) return 0;
+  int err = 0;
+  if (ch.journal.fd < 0 && !ch.journal.none) {
+    err = journal::Begin(ch.journal, ch.path, ch.recordSize, static_cast<std::uint64_t>(st.st_size));
+    if (err == journal::kNoPlace) {
+      // The user may change the file but add no entry beside it: the save is
+      // flushed to the disk all the same, only not guarded record by record.
+      journal::Drop(ch.journal);
+      ch.journal.none = true;
+      err = 0;
+    } else if (err != 0) {
+      const faults::Undoing undo;
+      (void)hostio::Remove(ch.journal.path);
+      journal::Drop(ch.journal);
+      return hostio::DosWriteError(err);
+    }
+  }
+  if (n < count && !Journaled(ch, n)) err = journal::Keep(ch.journal, n, before.data(), ch.recordSize);
+  if (err == 0) err = journal::Flush(ch.journal);
+  if (err == 0) err = hostio::WriteWhole(ch.fd, buf, ch.recordSize, off);
+  if (err == 0) {
+    ch.changed = true;
+    ch.written.emplace_back(n, std::vector<std::uint8_t>(buf, buf + ch.recordSize));
+    return 0;
+  }
 
   const faults::Undoing undo;
   if (kept > 0) (void)hostio::WriteWhole(ch.fd, before.data(), static_cast<std::size_t>(kept), off);
   struct stat now;
-  if (fstat(ch.fd, &now) == 0 && now.st_size > st.st_size) {
-    while (ftruncate(ch.fd, st.st_size) != 0 && errno == EINTR) {
-    }
-  }
+  if (fstat(ch.fd, &now) == 0 && now.st_size > st.st_size) (void)hostio::Truncate(ch.fd, st.st_size);
   return hostio::DosWriteError(err);
+}
+
+// The absolute path of a data file (the journal must be found beside it
+// whatever the current directory is later).
+std::string Absolute(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  const std::string here = CurrentDirectory();
+  return here.empty() ? path : here + "/" + path;
 }
 
 }  // namespace
@@ -153,10 +257,13 @@ std::string ResolveName(const std::string& name) {
 
 void ChannelOpen(RecordChannel& ch, const std::string& name) {
   if (ch.fd >= 0) {
+    EndSaveOrFail(ch);
     close(ch.fd);
     ch.fd = -1;
   }
   const std::string path = ResolveName(name);
+  ch.path = Absolute(path);
+  (void)journal::Recover(ch.path);  // a crash's journal first
   int fd = hostio::OpenRegular(path, O_RDWR);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     // Readable but not writable: reads still work, writes are refused.
@@ -248,12 +355,24 @@ std::uint32_t ChannelReadFields(RecordChannel& ch, std::uint32_t first, std::uin
 
 void ChannelWrite(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf) {
   const int err = WriteRecord(ch, n, buf, false);
-  if (err != 0) RuntimeError(err, ch.place);
+  if (err != 0) {
+    Rescue(ch, n, buf);
+    EndFailedSave(ch);
+    ForgetSave(ch);
+    RuntimeError(err, ch.place);
+  }
 }
 
 void ChannelAppend(RecordChannel& ch, const std::uint8_t* buf) {
   const int err = WriteRecord(ch, 0, buf, true);
-  if (err != 0) ioStatus = err;
+  if (err != 0) {
+    ioStatus = err;
+    // The caller reports it: the rescue file is kept for that report.
+    Rescue(ch, ChannelCount(ch), buf);
+    EndFailedSave(ch);
+    ForgetSave(ch);
+    ioStatus = err;
+  }
 }
 
 void ChannelClose(RecordChannel& ch) {
@@ -261,9 +380,12 @@ void ChannelClose(RecordChannel& ch) {
     ioStatus = kErrFileNotOpen;
     return;
   }
+  EndSaveOrFail(ch);
   close(ch.fd);
   ch.fd = -1;
 }
+
+void RecoverDataDirectory(const std::string& dir) { (void)journal::RecoverDirectory(dir); }
 
 bool ReadWholeFile(const std::string& path, std::string& out, std::size_t limit) {
   const int fd = hostio::OpenRegular(ResolveName(path), O_RDONLY);
