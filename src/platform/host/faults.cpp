@@ -20,6 +20,7 @@ int undoing = 0;
 
 // The power cut.
 int cutAt = 0;  // 0: not armed
+bool cutAtExit = false;
 std::mt19937 cutRandom;
 bool environmentRead = false;
 
@@ -71,6 +72,8 @@ void Undo(const Unflushed& u, const Write& w) {
   if (!w.before.empty()) (void)::pwrite(u.fd, w.before.data(), w.before.size(), w.at);
 }
 
+bool Armed() { return cutAt > 0 || cutAtExit; }
+
 [[noreturn]] void CutPower() {
   for (const Unflushed& u : unflushed) {
     const std::size_t m = u.writes.size();
@@ -91,6 +94,8 @@ void Undo(const Unflushed& u, const Write& w) {
   ::kill(::getpid(), SIGKILL);
   ::_exit(137);
 }
+
+void CutAtExit() { CutPower(); }
 }  // namespace
 
 void FailOperation(int nth, int err, bool sticky) {
@@ -132,6 +137,12 @@ void ArmFromEnvironment() {
   const long nth = std::strtol(cut, &rest, 10);
   const unsigned long seed = *rest == ':' ? std::strtoul(rest + 1, nullptr, 10) : 0;
   if (nth > 0) CutPowerAt(static_cast<int>(nth), static_cast<unsigned>(seed));
+  if (nth == 0 && *rest == ':') {
+    // "0:SEED": the power goes as the program ends.
+    cutAtExit = true;
+    cutRandom.seed(static_cast<unsigned>(seed));
+    std::atexit(CutAtExit);
+  }
 #endif
 }
 
@@ -152,14 +163,14 @@ void NoteSaved(const std::string& path, const std::vector<unsigned>& records) {
 }
 
 void BeforeWrite(int fd, const void* data, std::size_t len, long long at) {
-  if (cutAt <= 0 || undoing > 0) return;
+  if (!Armed() || undoing > 0) return;
   if (at < 0) at = ::lseek(fd, 0, SEEK_CUR);
   if (at < 0) return;
   Remember(fd, at, len, data);
 }
 
 void BeforeTruncate(int fd, long long size) {
-  if (cutAt <= 0 || undoing > 0) return;
+  if (!Armed() || undoing > 0) return;
   Remember(fd, size, 0, nullptr);
   // A cut to a size keeps the bytes past it for the undo.
   Unflushed* u = FileOf(fd, false);
@@ -173,7 +184,7 @@ void BeforeTruncate(int fd, long long size) {
 }
 
 void AfterSync(int fd) {
-  if (cutAt <= 0) return;
+  if (!Armed()) return;
   struct stat st;
   if (::fstat(fd, &st) != 0) return;
   for (std::size_t i = 0; i < unflushed.size(); ++i) {

@@ -36,7 +36,8 @@ int NextWriteFault();
 // with SIGKILL as if the power had gone. Directory entries (new, removed or
 // renamed names) count as on the disk as soon as they are made.
 void CutPowerAt(int nth, unsigned seed);
-// Arms the cut from the environment when it names one: DK_POWER_CUT="N:SEED".
+// Arms the cut from the environment when it names one: DK_POWER_CUT="N:SEED"
+// (N 0: as the program ends).
 // Only builds with the test hooks (DK_TEST_HOOKS) look at it. Each save that
 // reaches the disk is noted as a line "PATH N N..." (its record numbers) in
 // the file DK_POWER_CUT_LOG names.
