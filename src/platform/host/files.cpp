@@ -133,8 +133,21 @@ void ForgetSave(RecordChannel& ch) {
 // Flushes the save under way to the disk and removes its journal. 0 or the
 // errno of the failure (the journal then stays, for the next start to put the
 // old records back).
+// True when the file's name no longer leads to the open file (it was removed,
+// or another file took its name): what was written there is lost with it.
+bool NameLost(const RecordChannel& ch) {
+  struct stat open, named;
+  if (fstat(ch.fd, &open) != 0) return false;
+  return open.st_nlink == 0 || stat(ch.path.c_str(), &named) != 0 || named.st_dev != open.st_dev ||
+         named.st_ino != open.st_ino;
+}
+
 int EndSave(RecordChannel& ch) {
   if (!ch.changed && ch.journal.fd < 0) return 0;
+  if (ch.changed && ch.fd >= 0 && NameLost(ch)) {
+    journal::Drop(ch.journal);
+    return ENOENT;
+  }
   int err = ch.changed && ch.fd >= 0 ? hostio::SyncData(ch.fd) : 0;
   if (err == 0) err = journal::End(ch.journal);
   if (err == 0) {

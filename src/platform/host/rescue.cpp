@@ -38,7 +38,7 @@ std::string WriteInto(const std::string& dir, const std::string& stem, const std
   if (dir.empty()) return {};
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  for (int n = 1; n < 100; ++n) {
+  for (int n = 1; n < 10000; ++n) {
     const std::string path = dir + "/" + stem + (n > 1 ? "-" + std::to_string(n) : "") + ".txt";
     const int fd = hostio::CreateExclusive(path, 0600);
     if (fd < 0 && errno == EEXIST) continue;
