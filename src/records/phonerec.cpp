@@ -127,7 +127,7 @@ void ScanPhoneFields(std::uint32_t limit, int first, int last, const PhoneVisit&
   last = ClampK(last) < first ? first : ClampK(last);
   const int from = FieldAt(first);
   const int width = FieldAt(last) + Capacity(last) + 1 - from;
-  std::vector<std::uint8_t> run(static_cast<std::size_t>(kRun) * static_cast<std::size_t>(width));
+  std::vector<std::uint8_t> run(static_cast<std::size_t>(limit < kRun ? limit : kRun) * static_cast<std::size_t>(width));
   std::string_view values[kFieldCount];
   std::uint32_t n = 0;
   while (n < limit) {

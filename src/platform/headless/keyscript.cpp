@@ -44,8 +44,15 @@ bool QueueLine(const std::string& line) {
 }  // namespace
 
 bool LoadKeyScript(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return false;
+  std::ifstream file(path);
+  if (!file) return false;
+  std::stringstream text;
+  text << file.rdbuf();
+  return QueueKeyScript(text.str());
+}
+
+bool QueueKeyScript(const std::string& text) {
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

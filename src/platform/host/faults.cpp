@@ -95,7 +95,9 @@ bool Armed() { return cutAt > 0 || cutAtExit; }
   ::_exit(137);
 }
 
+#ifdef DK_TEST_HOOKS
 void CutAtExit() { CutPower(); }
+#endif
 }  // namespace
 
 void FailOperation(int nth, int err, bool sticky) {

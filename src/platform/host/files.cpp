@@ -344,7 +344,9 @@ std::uint32_t ChannelReadFields(RecordChannel& ch, std::uint32_t first, std::uin
     return 0;
   }
   constexpr std::size_t kBlockBytes = 1 << 20;
-  const std::uint32_t perBlock = std::max<std::uint32_t>(1, kBlockBytes / ch.recordSize);
+  // No larger than the records asked for: a short scan does not pay for a
+  // whole block.
+  const std::uint32_t perBlock = std::max<std::uint32_t>(1, std::min<std::uint32_t>(kBlockBytes / ch.recordSize, count));
   std::vector<std::uint8_t> block(static_cast<std::size_t>(perBlock) * ch.recordSize);
   std::uint32_t done = 0;
   while (done < count) {
