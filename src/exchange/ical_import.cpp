@@ -10,6 +10,7 @@
 #include "exchange/ical.h"
 #include "platform/core/clock.h"
 #include "platform/core/cp437.h"
+#include "platform/host/files.h"
 #include "records/dates.h"
 
 namespace exchange {
@@ -144,6 +145,7 @@ ImportResult ImportCalendar(const std::string& icsText, bool dryRun) {
   }
   icalcomponent_free(root);
   DayNotes notes = LoadDayNotes();
+  plat::SaveBatch save;  // the whole import is one save: one flush at its end
   for (const std::string& key : order)
     for (const Pending& event : byDay[key]) {
       const AppendOutcome outcome = AppendToDayNote(notes, key, event.rows, dryRun);
@@ -158,6 +160,7 @@ ImportResult ImportCalendar(const std::string& icsText, bool dryRun) {
       if (outcome == AppendOutcome::kTooLong)
         result.problems.push_back("\"" + first + "\" does not fit the note of " + key + " and was not imported");
     }
+  save.Finish();
   return result;
 }
 

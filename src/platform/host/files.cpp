@@ -89,6 +89,10 @@ bool OpenedReadOnly(int fd) {
   return flags >= 0 && (flags & O_ACCMODE) == O_RDONLY;
 }
 
+// The saves a batch keeps under way between a close and the next open.
+int batchDepth = 0;
+std::vector<RecordChannel> parked;
+
 // The rescue file of a failed save: the text of every record the save wrote
 // or was writing (the last bytes of each), and the line the report adds.
 void Rescue(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf) {
@@ -268,14 +272,26 @@ std::string ResolveName(const std::string& name) {
   return found.empty() ? name : prefix + found;
 }
 
-void ChannelOpen(RecordChannel& ch, const std::string& name) {
-  if (ch.fd >= 0) {
-    EndSaveOrFail(ch);
-    close(ch.fd);
-    ch.fd = -1;
+// Takes up the save a batch parked for the channel's file; true when there was one.
+bool Unpark(RecordChannel& ch) {
+  for (std::size_t i = 0; i < parked.size(); ++i) {
+    if (parked[i].path != ch.path || parked[i].recordSize != ch.recordSize) continue;
+    RecordChannel& p = parked[i];
+    ch.fd = p.fd;
+    ch.changed = p.changed;
+    ch.journal = std::move(p.journal);
+    ch.written = std::move(p.written);
+    parked.erase(parked.begin() + static_cast<std::ptrdiff_t>(i));
+    return true;
   }
+  return false;
+}
+
+void ChannelOpen(RecordChannel& ch, const std::string& name) {
+  if (ch.fd >= 0) ChannelClose(ch);
   const std::string path = ResolveName(name);
   ch.path = Absolute(path);
+  if (Unpark(ch)) return;
   (void)journal::Recover(ch.path);  // a crash's journal first
   int fd = hostio::OpenRegular(path, O_RDWR);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
@@ -395,9 +411,63 @@ void ChannelClose(RecordChannel& ch) {
     ioStatus = kErrFileNotOpen;
     return;
   }
+  if (batchDepth > 0 && (ch.changed || ch.journal.fd >= 0)) {
+    // Kept open, with its journal, for the batch's end.
+    RecordChannel p;
+    p.fd = ch.fd;
+    p.recordSize = ch.recordSize;
+    p.place = ch.place;
+    p.asText = ch.asText;
+    p.path = ch.path;
+    p.changed = ch.changed;
+    p.journal = std::move(ch.journal);
+    p.written = std::move(ch.written);
+    parked.push_back(std::move(p));
+    ch.fd = -1;
+    ch.changed = false;
+    ch.journal = journal::Journal{};
+    ch.written.clear();
+    return;
+  }
   EndSaveOrFail(ch);
   close(ch.fd);
   ch.fd = -1;
+}
+
+SaveBatch::SaveBatch() { ++batchDepth; }
+
+SaveBatch::~SaveBatch() {
+  if (finished_) return;
+  --batchDepth;
+  if (batchDepth > 0) return;
+  const faults::Undoing quiet;  // on the way out of a failure: nothing more to report
+  for (RecordChannel& p : parked) {
+    (void)EndSave(p);
+    journal::Drop(p.journal);
+    close(p.fd);
+  }
+  parked.clear();
+}
+
+void SaveBatch::Finish() {
+  finished_ = true;
+  if (--batchDepth > 0) return;
+  std::vector<RecordChannel> all = std::move(parked);
+  parked.clear();
+  int err = 0;
+  const char* place = "";
+  for (RecordChannel& p : all) {
+    const int e = EndSave(p);
+    if (e == 0 || err != 0) continue;
+    err = e;
+    place = p.place;
+    Rescue(p, 0, nullptr);
+  }
+  for (RecordChannel& p : all) {
+    ForgetSave(p);
+    close(p.fd);
+  }
+  if (err != 0) RuntimeError(hostio::DosWriteError(err), place);
 }
 
 void RecoverDataDirectory(const std::string& dir) { (void)journal::RecoverDirectory(dir); }

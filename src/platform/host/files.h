@@ -70,6 +70,24 @@ void ChannelAppend(RecordChannel& ch, const std::uint8_t* buf);
 // Closing a closed channel sets ioStatus.
 void ChannelClose(RecordChannel& ch);
 
+// One save made of many opens and closes (an import writes day by day): while
+// a batch lives, closing a channel that wrote keeps its save under way, and the
+// next open of that file takes it up again; Finish ends every such save with
+// one flush of each file (a failure is a run-time error). A batch that is left
+// without Finish (a run-time error on the way) ends its saves as well as the
+// disk lets it, reporting nothing.
+class SaveBatch {
+ public:
+  SaveBatch();
+  ~SaveBatch();
+  SaveBatch(const SaveBatch&) = delete;
+  SaveBatch& operator=(const SaveBatch&) = delete;
+  void Finish();
+
+ private:
+  bool finished_ = false;
+};
+
 // Puts back what journals left by a crash in directory `dir` hold (journal.h);
 // every program runs it on its data directory before reading any data file,
 // and opening a channel runs it for that file.
