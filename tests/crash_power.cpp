@@ -31,6 +31,10 @@ PowerCut CutPower(const Scenario& s, const std::string& dir, int nth, unsigned s
   plat::RecoverDataDirectory(dir);
   if (fs::exists(dir + "/A")) plat::RecoverDataDirectory(dir + "/A");
   c.left = Comparable(s, Snapshot(dir));
+  // A record being added when the power went may be cut short: no reader
+  // counts a part of a record, and the next one added goes over it.
+  for (auto& [name, bytes] : c.left)
+    if (const std::size_t size = RecordSize(name); size > 0) bytes.resize(bytes.size() / size * size);
   return c;
 }
 

@@ -49,8 +49,10 @@ void Save(const std::string& file) {
 const std::string kBefore = Record('a') + Record('b') + Record('c') + Record('d');
 const std::string kAfter = Record('Y') + Record('b') + Record('X') + Record('d') + Record('Z');
 
-// Each record is its old or its new bytes, and the file has either length.
-testing::AssertionResult OldOrNew(const std::string& got) {
+// Each record is its old or its new bytes, and the file has either length
+// (the added record may be cut short: no reader counts a part of a record).
+testing::AssertionResult OldOrNew(std::string got) {
+  got.resize(got.size() / kSize * kSize);
   if (got.size() != kBefore.size() && got.size() != kAfter.size())
     return testing::AssertionFailure() << got.size() << " bytes";
   for (std::size_t at = 0; at < got.size(); at += kSize) {

@@ -89,6 +89,13 @@ bool OpenedReadOnly(int fd) {
   return flags >= 0 && (flags & O_ACCMODE) == O_RDONLY;
 }
 
+// The absolute path of a data file, as a rescue file names it.
+std::string Absolute(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  const std::string here = CurrentDirectory();
+  return here.empty() ? path : here + "/" + path;
+}
+
 // The saves a batch keeps under way between a close and the next open.
 int batchDepth = 0;
 std::vector<RecordChannel> parked;
@@ -114,7 +121,7 @@ void Rescue(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf) {
     if (text.find_first_not_of(" \n") != std::string::npos) pieces.emplace_back(at, std::move(text));
   }
   if (pieces.empty()) return;
-  SetReportNote(rescue::ReportLine(rescue::Keep(ch.path, pieces)));
+  SetReportNote(rescue::ReportLine(rescue::Keep(Absolute(ch.path), pieces)));
 }
 
 int EndSave(RecordChannel& ch);
@@ -205,7 +212,10 @@ int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, boo
   }
 
   int err = 0;
-  if (ch.journal.fd < 0 && !ch.journal.none) {
+  // A record added at the end needs no journal: until it is whole it is no
+  // record that any reader counts, and the next one added goes over it.
+  const bool overwrite = n < count;
+  if (overwrite && ch.journal.fd < 0 && !ch.journal.none) {
     err = journal::Begin(ch.journal, ch.path, ch.recordSize, static_cast<std::uint64_t>(st.st_size));
     if (err == journal::kNoPlace) {
       // The user may change the file but add no entry beside it: the save is
@@ -220,8 +230,8 @@ int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, boo
       return hostio::DosWriteError(err);
     }
   }
-  if (n < count && !Journaled(ch, n)) err = journal::Keep(ch.journal, n, before.data(), ch.recordSize);
-  if (err == 0) err = journal::Flush(ch.journal);
+  if (overwrite && !Journaled(ch, n)) err = journal::Keep(ch.journal, n, before.data(), ch.recordSize);
+  if (err == 0 && ch.journal.fd >= 0) err = journal::Flush(ch.journal);
   if (err == 0) err = hostio::WriteWhole(ch.fd, buf, ch.recordSize, off);
   if (err == 0) {
     ch.changed = true;
@@ -236,13 +246,6 @@ int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, boo
   return hostio::DosWriteError(err);
 }
 
-// The absolute path of a data file (the journal must be found beside it
-// whatever the current directory is later).
-std::string Absolute(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  const std::string here = CurrentDirectory();
-  return here.empty() ? path : here + "/" + path;
-}
 
 }  // namespace
 
@@ -289,10 +292,10 @@ bool Unpark(RecordChannel& ch) {
 
 void ChannelOpen(RecordChannel& ch, const std::string& name) {
   if (ch.fd >= 0) ChannelClose(ch);
-  const std::string path = ResolveName(name);
-  ch.path = Absolute(path);
+  ch.path = ResolveName(name);
+  const std::string& path = ch.path;
   if (Unpark(ch)) return;
-  (void)journal::Recover(ch.path);  // a crash's journal first
+  (void)journal::Recover(path);  // a crash's journal first
   int fd = hostio::OpenRegular(path, O_RDWR);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     // Readable but not writable: reads still work, writes are refused.

@@ -26,10 +26,10 @@ std::string ResolveName(const std::string& name);
 // One channel on a file of fixed-size records.
 //
 // The writes between an open and the close (or the next open) are one save:
-// before the first of them changes the file, and before each record it
-// overwrites for the first time, the old bytes go into the file's rollback
-// journal on the disk (journal.h); the close flushes the file to the disk once
-// and then removes the journal. A failed write or flush is a run-time error
+// before it overwrites a record for the first time, the record's old bytes go
+// into the file's rollback journal on the disk (journal.h); the close flushes
+// the file to the disk once and then removes the journal. Records added at
+// the end need no journal (a cut one is no record). A failed write or flush is a run-time error
 // whose report says where the text of the save's records was kept.
 struct RecordChannel {
   int fd = -1;
@@ -39,7 +39,7 @@ struct RecordChannel {
   std::string (*asText)(const std::uint8_t* record) = nullptr;
 
   // The save under way.
-  std::string path;  // of the file, as opened (absolute)
+  std::string path;  // of the file, as opened
   bool changed = false;
   journal::Journal journal;
   std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> written;

@@ -1,5 +1,5 @@
-// The rollback journal of a record file: before a save changes the file, the
-// old bytes of each record it overwrites (and the file's size) go into a small
+// The rollback journal of a record file: before a save overwrites a record,
+// its old bytes (and the file's size when the journal began) go into a small
 // file beside it, flushed to the disk first; the journal goes when the save is
 // on the disk. A journal found later is what a crash or a power cut left in the
 // middle of a save: it puts the old records back.
