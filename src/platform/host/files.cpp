@@ -218,9 +218,14 @@ int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, boo
   if (overwrite && ch.journal.fd < 0 && !ch.journal.none) {
     err = journal::Begin(ch.journal, ch.path, ch.recordSize, static_cast<std::uint64_t>(st.st_size));
     if (err == journal::kNoPlace) {
-      // The user may change the file but add no entry beside it: the save is
-      // flushed to the disk all the same, only not guarded record by record.
+      // No room beside the file for a journal: the save is flushed to the
+      // disk all the same, only not guarded record by record.
+      const std::string made = ch.journal.path;
       journal::Drop(ch.journal);
+      if (!made.empty()) {
+        const faults::Undoing undo;
+        (void)hostio::Remove(made);
+      }
       ch.journal.none = true;
       err = 0;
     } else if (err != 0) {

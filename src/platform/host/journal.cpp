@@ -123,6 +123,8 @@ int Begin(Journal& j, const std::string& dataPath, std::uint32_t recordSize, std
   // An old journal of the name that recovery left (cut short) is written over.
   int err = hostio::Truncate(fd, 0);
   if (err == 0) err = hostio::WriteWhole(fd, header, sizeof header, 0);
+  // A full disk still lets a record be written over in place, as before.
+  if (err == ENOSPC || err == EDQUOT) return kNoPlace;
   return err;
 }
 

@@ -36,7 +36,8 @@ std::string PathFor(const std::string& dataPath);
 bool IsJournalName(const std::string& name);
 
 // Begin's result when the directory takes no new entry (the user may write
-// the data file but not the directory): the save goes on without a journal.
+// the data file but not the directory) or the disk is full: the save goes on
+// without a journal.
 constexpr int kNoPlace = -1;
 
 // Starts the journal of a save: created (or taken over), locked against
