@@ -14,12 +14,6 @@ namespace {
 
 using namespace dktest::crash;
 
-std::string Join(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += l + "\n";
-  return s;
-}
-
 class PowerCutSweep : public ::testing::TestWithParam<int> {};
 
 TEST_P(PowerCutSweep, ACutAtAnyOperationLeavesOldOrNewRecordsAndEveryFinishedSave) {
@@ -35,7 +29,7 @@ TEST_P(PowerCutSweep, ACutAtAnyOperationLeavesOldOrNewRecordsAndEveryFinishedSav
     ++cuts;
     saves += static_cast<int>(c.saved.size());
     const std::vector<std::string> faults = PowerFaults(s, c);
-    EXPECT_TRUE(faults.empty()) << "cut at operation " << nth << " of " << points << ":\n" << Join(faults);
+    EXPECT_TRUE(faults.empty()) << "cut at operation " << nth << " of " << points << ":\n" << Lines(faults);
     // The session runs again on what the cut left.
     const Outcome again = Start(LaunchIn(s, dir));
     EXPECT_EQ(again.code, 0) << "after a cut at operation " << nth << ": " << again.err;
@@ -46,7 +40,7 @@ TEST_P(PowerCutSweep, ACutAtAnyOperationLeavesOldOrNewRecordsAndEveryFinishedSav
   ++cuts;
   saves += static_cast<int>(atEnd.saved.size());
   const std::vector<std::string> faults = PowerFaults(s, atEnd);
-  EXPECT_TRUE(faults.empty()) << "cut as the program ended:\n" << Join(faults);
+  EXPECT_TRUE(faults.empty()) << "cut as the program ended:\n" << Lines(faults);
   if (s.oneWritePerRecord) {
     EXPECT_EQ(Differences(Kept(atEnd.left), Kept(After(s))), "") << "cut as the program ended";
   }
@@ -56,11 +50,6 @@ TEST_P(PowerCutSweep, ACutAtAnyOperationLeavesOldOrNewRecordsAndEveryFinishedSav
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, PowerCutSweep, ::testing::Range(0, kScenarioCount),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           std::string name = kScenarioNames[info.param];
-                           for (char& c : name)
-                             if (c == ' ') c = '_';
-                           return name;
-                         });
+                         [](const ::testing::TestParamInfo<int>& info) { return TestNameOf(info.param); });
 
 }  // namespace

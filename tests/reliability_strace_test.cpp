@@ -93,11 +93,6 @@ TEST_P(FailingCalls, AFailedStoreIsReportedAndLeavesWholeRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, FailingCalls, ::testing::Range(0, kScenarioCount),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           std::string n = kScenarioNames[info.param];
-                           for (char& c : n)
-                             if (c == ' ') c = '_';
-                           return n;
-                         });
+                         [](const ::testing::TestParamInfo<int>& info) { return TestNameOf(info.param); });
 
 }  // namespace
