@@ -130,6 +130,28 @@ def main():
     write("lineinput", "long", bytes([0, 255]) + with_script(RIGHT * 20 + b"x" * 40, b"y" * 260))
     write("lineinput", "moves", bytes([70, 1]) + with_script(b"\x00\x49\x00\x51" + UP + DOWN + ESC, b""))
 
+    # The parser targets read the bare bytes, without a script.
+    write("config_parse", "made", cfg)
+    write("config_parse", "password-lf", b"\n".join(lines))
+    write("platform_parse", "full", b"# window\naspect = square\nscale = 2\nlpt1 = file:lpt1.txt\n"
+                                    b"com1 = /dev/null\ndrive.a = ~/floppy\ndrive.c = .\n")
+    write("platform_parse", "odd", b"ASPECT=4:3\n\nscale=99\nbad line\ndrive.z=\ncom9=x\n")
+    write("keyscript_parse", "all", b"# a session\ntext hello\nkey 27 1\nclick 100 50 2\n"
+                                    b"time 9 30 0 0\ndate 2026 3 7\n\nkey 0 72\r\n")
+    write("keyscript_parse", "bad", b"text x\nkey 1\nnonsense\n")
+    with open(os.path.join(ROOT, "data", "HELP.DAT"), "rb") as f:
+        write("help_parse", "shipped", b"\x05" + f.read())
+    write("help_parse", "small", b"\x02$1\r\nPAGE ONE\r\n$2\r\nTWO$")
+    write("records_parse", "note", b"\x00" + note(today, "Call the bank"))
+    write("records_parse", "reminder", b"\x00" + note("12/31 - Year end", "x"))
+    write("records_parse", "daily", b"\x01" + daily("3/9/94", ["Dentist", "", "Bank"]))
+    write("records_parse", "phone", b"\x02" + phone(["Acme", "555-9876", "Sales"]))
+    write("records_parse", "daykey", b"\x03" + b"12/31/99")
+    write("records_parse", "isodate", b"\x03" + b"2024-02-29")
+    write("block_scan", "notes", note(today, "a") + note("", "") + note("3/10/94", "b")[:700])
+    write("block_scan", "cards", cards)
+    write("block_scan", "daily", daily("3/9/94", ["x"]) + daily("XXX"))
+
 
 if __name__ == "__main__":
     main()

@@ -156,7 +156,7 @@ TEST_F(Links, APlannerThatCannotBeAddedEndsInTheRuntimeError) {
   dktest::Ext(ui::kScanAltA);
   std::string report;
   EXPECT_EQ(RunWithFileLimit(before.size(), report), 101);
-  EXPECT_EQ(report, "Runtime error 101 at WriteDaily.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(report), "Runtime error 101 at WriteDaily.\n");
   EXPECT_EQ(Daily(), before);
 }
 

@@ -183,7 +183,7 @@ TEST_F(DayNotes, AFailedAppendEndsInTheRuntimeErrorAndChangesNoRecord) {
   std::string report;
   const int code = RunWithFileLimit(before.size(), report);  // the file cannot grow
   EXPECT_EQ(code, 101);
-  EXPECT_EQ(report, "Runtime error 101 at WriteNote.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(report), "Runtime error 101 at WriteNote.\n");
   EXPECT_EQ(dir.Read("HAPPOINT.DAT"), before);
 }
 

@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "crash_power.h"
 #include "crash_run.h"
 #include "crash_scenarios.h"
 #include "harness.h"
@@ -27,6 +28,7 @@ double EnvNumber(const char* name, double fallback) {
 
 struct Tally {
   int runs = 0, kills = 0, faults = 0, cuts = 0, leftovers = 0;
+  int powerCuts = 0, powerFaults = 0, saves = 0;  // the simulated power cuts
   int changed = 0;  // kills that left some change made
   // The delays (us) of the kills that left some change made: every other
   // kill falls near them, where the program writes.
@@ -76,6 +78,26 @@ TEST(CrashLoop, KillsAtRandomMomentsLeaveEveryRecordOldOrNew) {
     const std::size_t i = n % all.size();
     const Scenario& s = all[i];
     Tally& t = tally[i];
+    if (n % 3 == 2) {
+      // Every third run loses its power at a random operation (or as it ends).
+      const int points = PowerCutPoints(s);
+      const int nth = std::uniform_int_distribution<int>(0, points)(random);
+      const PowerCut c = CutPower(s, dir, nth, static_cast<unsigned>(random()));
+      ++t.runs;
+      ++t.powerCuts;
+      t.saves += static_cast<int>(c.saved.size());
+      EXPECT_TRUE(c.cut) << s.name << ": the cut at operation " << nth << " did not come";
+      const std::vector<std::string> faults = PowerFaults(s, c);
+      if (!faults.empty()) {
+        ++t.powerFaults;
+        if (reports.size() < 10)
+          reports.push_back(s.name + " cut at operation " + std::to_string(nth) + ": " + faults[0]);
+        continue;
+      }
+      const Outcome again = Start(LaunchIn(s, dir));
+      EXPECT_EQ(again.code, 0) << s.name << " after a power cut at operation " << nth << ": " << again.err;
+      continue;
+    }
     Restore(dir, s.before);
     Launch run = LaunchIn(s, dir);
     const long whole = static_cast<long>(t.refMs * 1200), near = whole / 10;
@@ -119,9 +141,14 @@ TEST(CrashLoop, KillsAtRandomMomentsLeaveEveryRecordOldOrNew) {
     EXPECT_EQ(again.code, 0) << s.name << " after a kill at " << at << " us: " << again.err;
   }
 
-  int runs = 0, kills = 0, faults = 0;
+  int runs = 0, kills = 0, faults = 0, powerCuts = 0, powerFaults = 0, saves = 0;
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Tally& t = tally[i];
+    std::printf("power cut loop: %-12s %5d power cuts, %3d left a fault, %4d finished saves checked\n",
+                all[i].name.c_str(), t.powerCuts, t.powerFaults, t.saves);
+    powerCuts += t.powerCuts;
+    powerFaults += t.powerFaults;
+    saves += t.saves;
     std::printf(
         "crash loop: %-12s %5d runs, %5d killed (%5d after a change), %3d torn, %3d cut inside one write, "
         "%3d temporaries left (%zu changes, a session takes %.1f ms)\n",
@@ -132,6 +159,8 @@ TEST(CrashLoop, KillsAtRandomMomentsLeaveEveryRecordOldOrNew) {
   }
   std::printf("crash loop: %d runs, %d killed at random moments, %d left a torn file (seed %u)\n", runs, kills, faults,
               seed);
+  std::printf("power cut loop: %d power cuts at random operations, %d left a fault, %d finished saves checked\n",
+              powerCuts, powerFaults, saves);
   for (const std::string& r : reports) ADD_FAILURE() << r;
 }
 

@@ -62,6 +62,7 @@ Outcome Start(const Launch& run) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  std::vector<std::string> env = run.env;  // putenv keeps the strings
   const auto began = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -77,6 +78,7 @@ Outcome Start(const Launch& run) {
     setenv("DKWARD_DRIVE_A", (run.dir + "/A").c_str(), 1);  // the backup's floppy
     unsetenv("DKWARD_PROGRAM_DIR");
     unsetenv("DKWARD_DATA_DIR");
+    for (std::string& e : env) putenv(e.data());
     execvp(argv[0], argv.data());
     _exit(127);
   }

@@ -29,6 +29,7 @@ struct Launch {
   int failOccurrence = 0;
   std::string failError;
   int timeoutMs = 20000;           // SIGKILL after this long in any case
+  std::vector<std::string> env;    // NAME=VALUE set for the program
 };
 
 struct Outcome {

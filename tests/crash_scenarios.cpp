@@ -153,6 +153,19 @@ const std::vector<Scenario>& Scenarios() {
   return all;
 }
 
+std::string TestNameOf(int n) {
+  std::string name = kScenarioNames[n];
+  for (char& c : name)
+    if (c == ' ') c = '_';
+  return name;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\n";
+  return s;
+}
+
 Launch LaunchIn(const Scenario& s, const std::string& dir) {
   Launch run;
   run.program = s.program;

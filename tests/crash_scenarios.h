@@ -40,6 +40,11 @@ constexpr const char* kScenarioNames[] = {"creator",     "note update",  "note d
                                           "ical import", "backup",      "password"};
 constexpr int kScenarioCount = sizeof kScenarioNames / sizeof kScenarioNames[0];
 
+// The name of scenario n as a test's name ("note update": note_update).
+std::string TestNameOf(int n);
+// Lines one under the other, for a failure's message.
+std::string Lines(const std::vector<std::string>& lines);
+
 // Every session, on the data files as the data-file creator makes them.
 const std::vector<Scenario>& Scenarios();
 

@@ -17,12 +17,6 @@ namespace {
 
 using namespace dktest::crash;
 
-std::string Join(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += l + "\n";
-  return s;
-}
-
 class CrashSweep : public ::testing::TestWithParam<int> {};
 
 TEST_P(CrashSweep, AKillBeforeAnyChangeLeavesEveryRecordOldOrNew) {
@@ -41,7 +35,7 @@ TEST_P(CrashSweep, AKillBeforeAnyChangeLeavesEveryRecordOldOrNew) {
     ++kills;
     if (s.oneWritePerRecord) {
       const std::vector<std::string> faults = Faults(s.before, after, stop.left);
-      EXPECT_TRUE(faults.empty()) << "killed " << stop.where << ":\n" << Join(faults);
+      EXPECT_TRUE(faults.empty()) << "killed " << stop.where << ":\n" << Lines(faults);
     } else {
       // Each record file stays whole; its records may also hold a value on
       // the way from the old one to the new one.
@@ -63,11 +57,6 @@ TEST_P(CrashSweep, AKillBeforeAnyChangeLeavesEveryRecordOldOrNew) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, CrashSweep, ::testing::Range(0, kScenarioCount),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           std::string name = kScenarioNames[info.param];
-                           for (char& c : name)
-                             if (c == ' ') c = '_';
-                           return name;
-                         });
+                         [](const ::testing::TestParamInfo<int>& info) { return TestNameOf(info.param); });
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST_F(Dkmake, AFileThatCannotBeMadeEndsTheRun) {
   const std::string report = testing::internal::GetCapturedStderr();
   fs::current_path(dir.path());
   EXPECT_EQ(code, 2);
-  EXPECT_EQ(report, "Runtime error 2 at Hnote.dat.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(report), "Runtime error 2 at Hnote.dat.\n");
   EXPECT_EQ(shown, "");  // step 1 has no message, and the later steps never ran
 }
 
@@ -154,7 +154,7 @@ TEST_F(Dkmake, AFileThatCannotBeWrittenWholeIsRemoved) {
   setrlimit(RLIMIT_FSIZE, &before);
   signal(SIGXFSZ, previous);
   EXPECT_EQ(code, 101);
-  EXPECT_EQ(report, "Runtime error 101 at HFACTS.DAT.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(report), "Runtime error 101 at HFACTS.DAT.\n");
   EXPECT_EQ(dir.Read("Hnote.dat"), std::string(1582, '\0'));
   EXPECT_FALSE(dir.Exists("HFACTS.DAT"));  // no short file that a later run would keep
   EXPECT_FALSE(dir.Exists("DKWARD.cfg"));

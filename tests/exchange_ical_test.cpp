@@ -120,6 +120,21 @@ TEST_F(IcalTest, ExportRangeLimitsTheDays) {
   EXPECT_EQ(events.count("hremind-0-0229@deskward"), 1u);
 }
 
+TEST_F(IcalTest, TwoDigitYearsOfDayKeysRunFrom1980To2079) {
+  const struct {
+    const char* key;
+    const char* start;
+  } cases[] = {{"1/1/80", "19800101"}, {"12/31/99", "19991231"}, {"1/1/00", "20000101"}, {"12/31/79", "20791231"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    dir.Write("HAPPOINT.DAT", NoteBytes(c.key, {"x"}));
+    const auto events = Events(exchange::ExportCalendar({}, 2026).ics);
+    const auto it = events.find(std::string("happoint-0-") + c.start + "@deskward");
+    ASSERT_NE(it, events.end());
+    EXPECT_EQ(it->second.start, c.start);
+  }
+}
+
 TEST_F(IcalTest, ExportedNotesImportIntoFreshFilesByteForByte) {
   dir.Write("HDAILY.DAT", "");
   dir.Write("HREMIND.DAT", "");
@@ -246,6 +261,25 @@ TEST_F(IcalTest, TimedLongAndOutOfRangeEvents) {
   EXPECT_EQ(notes.at("3/11/26").substr(1, 31), std::string(30, 'a') + '\0');
   EXPECT_EQ(notes.at("3/11/26").substr(50, 30), std::string(30, 'b'));
   EXPECT_FALSE(exchange::ImportCalendar("not a calendar", {}).readable);
+
+  // A timed event whose description begins with its summary keeps the time
+  // before it; a line of 49 columns with a space stays one row; an event that
+  // takes the 16th row of a note exactly still fits.
+  std::vector<std::string> fifteen;
+  for (int i = 1; i <= 15; ++i) fifteen.push_back("row " + std::to_string(i));
+  dir.Write("HAPPOINT.DAT", dir.Read("HAPPOINT.DAT") + NoteBytes("3/14/26", fifteen));
+  const std::string edge = std::string(24, 'c') + " " + std::string(24, 'd');
+  const std::string dentist =
+      "BEGIN:VEVENT\r\nUID:d\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20260312T081500\r\nSUMMARY:Dentist\r\n"
+      "DESCRIPTION:Dentist\\nbring the card\r\nEND:VEVENT\r\n";
+  const exchange::ImportResult more =
+      exchange::ImportCalendar(Ics(dentist + AllDay("e", "20260313", edge) + AllDay("s", "20260314", "sixteen")), {});
+  EXPECT_EQ(more.changes.size(), 3u);
+  EXPECT_TRUE(more.problems.empty()) << more.problems.front();
+  const auto after = Notes(dir.Read("HAPPOINT.DAT"));
+  EXPECT_EQ(after.at("3/12/26").substr(1, 13), "08:15 Dentist");
+  EXPECT_EQ(after.at("3/13/26").substr(1), edge);
+  EXPECT_EQ(after.at("3/14/26").substr(1 + 15 * 49), "sixteen");
 }
 
 }  // namespace

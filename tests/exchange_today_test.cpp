@@ -107,7 +107,7 @@ TEST_F(TodayTest, AMissingFileIsOneLineAndTheRestStillPrints) {
 
 TEST_F(TodayTest, UsageErrorsEndWithTwoAndPrintNothing) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--date", "2026-02-29"}, {"--date", "7.3.2026"}, {"--date"}, {"--bogus"},
+       {std::vector<std::string>{"--date", "2026-02-29"}, {"--date", "2024-03-00"}, {"--date", "7.3.2026"}, {"--date"}, {"--bogus"},
         {"--data-dir", "HAPPOINT.DAT/below-a-file"}}) {
     const Outcome r = Today(args);
     SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));

@@ -60,14 +60,15 @@ TEST_F(VcardTest, ExportThenImportIntoAFreshBookGivesTheSameRecords) {
   for (const int kind : {1, 2}) {
     SCOPED_TRACE(kind);
     Kind(kind);
-    const std::string book = Card(kAcme) + Card({}) + Card(kBakery);
+    // The last card holds its first field alone (a company, or a name).
+    const std::string book = Card(kAcme) + Card({}) + Card(kBakery) + Card({"Solo Works"});
     dir.Write("HBPHONE.dat", book);
     const std::string vcf = exchange::ExportCards().vcf;
     dir.Write("HBPHONE.dat", Card({}));  // as the data-file creator makes it
     const exchange::VcardImport i = exchange::ImportCards(vcf, false);
-    EXPECT_EQ(i.added, 2);
+    EXPECT_EQ(i.added, 3);
     EXPECT_TRUE(i.problems.empty());
-    EXPECT_EQ(dir.Read("HBPHONE.dat"), Card(kAcme) + Card(kBakery));
+    EXPECT_EQ(dir.Read("HBPHONE.dat"), Card(kAcme) + Card(kBakery) + Card({"Solo Works"}));
   }
 }
 
@@ -156,6 +157,9 @@ TEST_F(VcardTest, DryRunWritesNothing) {
 }
 
 TEST(VcardFormat, FoldsAt75OctetsNeverInsideACharacter) {
+  // 75 octets stay one line; the 76th goes on a folded one.
+  EXPECT_EQ(exchange::ContentLine("NOTE", {std::string(70, 'b')}), "NOTE:" + std::string(70, 'b') + "\r\n");
+  EXPECT_EQ(exchange::ContentLine("NOTE", {std::string(71, 'b')}), "NOTE:" + std::string(70, 'b') + "\r\n b\r\n");
   const std::string line = exchange::ContentLine("NOTE", {std::string(70, 'a') + "\xc3\xa4\xc3\xa4\xc3\xa4"});
   EXPECT_EQ(line, "NOTE:" + std::string(70, 'a') + "\r\n \xc3\xa4\xc3\xa4\xc3\xa4\r\n");
   const auto cards = exchange::ParseVCards("BEGIN:VCARD\r\n" + line + "END:VCARD\r\n");

@@ -19,6 +19,43 @@ namespace fs = std::filesystem;
 
 namespace dktest {
 
+namespace {
+
+// Rescue files of failed saves go into a directory of the test run's own,
+// never into the user's state directory.
+class RescuePlace : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "dktest-state-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr) std::abort();
+    path_ = tmpl;
+    setenv("XDG_STATE_HOME", path_.c_str(), 1);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+
+ private:
+  std::string path_;
+};
+::testing::Environment* const rescuePlace = ::testing::AddGlobalTestEnvironment(new RescuePlace);
+
+}  // namespace
+
+std::string WithoutRescueLine(const std::string& err) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < err.size()) {
+    std::size_t end = err.find('\n', at);
+    end = end == std::string::npos ? err.size() : end + 1;
+    const std::string line = err.substr(at, end - at);
+    if (line.rfind("What was typed ", 0) != 0) out += line;
+    at = end;
+  }
+  return out;
+}
+
 ScratchDir::ScratchDir() {
   previous_ = fs::current_path().string();
   std::string tmpl = (fs::temp_directory_path() / "dktest-XXXXXX").string();

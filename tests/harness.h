@@ -50,6 +50,10 @@ void Ext(std::uint8_t scan);                        // a key without a character
 void Type(const std::string& text);
 void Click(int x, int y, std::uint16_t buttons = 1);
 
+// Standard error without the line a run-time error report adds about the
+// rescue file of a failed save (the rescue tests look at that line).
+std::string WithoutRescueLine(const std::string& err);
+
 // Runs f and returns the exit code it ended with, or -1 when it returned.
 template <typename F>
 int ExitCodeOf(F&& f);

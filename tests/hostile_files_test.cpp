@@ -46,7 +46,7 @@ testing::AssertionResult EndedCleanly(const Outcome& o) {
   if (o.code < 0) return testing::AssertionFailure() << "ended by a signal";
   static const std::regex said(
       "(New password: Repeat it: )?(Runtime error [0-9]+ at [A-Za-z.]+\\.\n|(dkpasswd|dkical|dkward): [^\n]+\n)*");
-  if (!std::regex_match(o.err, said)) return testing::AssertionFailure() << "said: " << o.err;
+  if (!std::regex_match(dktest::WithoutRescueLine(o.err), said)) return testing::AssertionFailure() << "said: " << o.err;
   return testing::AssertionSuccess();
 }
 
@@ -149,7 +149,7 @@ TEST_F(Hostile, EntriesThatAreNoRegularFileNeitherHangNorChange) {
       if (kind == kLoop) fs::create_symlink(c.name, entry);
       const Outcome o = Play(s, data);
       EXPECT_TRUE(EndedCleanly(o));
-      EXPECT_EQ(o.err, c.err);
+      EXPECT_EQ(dktest::WithoutRescueLine(o.err), c.err);
       EXPECT_EQ(kind == kDirectory, fs::is_directory(fs::symlink_status(entry)));
       EXPECT_EQ(kind == kFifo, fs::is_fifo(fs::symlink_status(entry)));
       EXPECT_EQ(kind == kDevice || kind == kLoop, fs::is_symlink(fs::symlink_status(entry)));
@@ -214,7 +214,7 @@ TEST_F(Hostile, FilesTheUserMayNotReadOrWrite) {
     EXPECT_TRUE(EndedCleanly(o));
     std::string want = c.err;
     if (const std::size_t at = want.find(" DATA:"); at != std::string::npos) want.replace(at + 1, 4, data);
-    EXPECT_EQ(o.err, want);
+    EXPECT_EQ(dktest::WithoutRescueLine(o.err), want);
     const Files got = Comparable(s, Snapshot(data));
     EXPECT_EQ(got.at(c.name), Comparable(s, before).at(c.name));
     if (*c.err == '\0') {

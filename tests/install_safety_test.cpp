@@ -212,6 +212,16 @@ TEST_F(Installer, OnlyStartedFromAFloppy) {
   EXPECT_FALSE(fs::exists(Target()));
 }
 
+TEST_F(Installer, AFloppyInDriveBInstallsAsOneInDriveA) {
+  WriteAllPackageFiles();
+  env->Set("DKWARD_DRIVE_A", "");
+  env->Set("DKWARD_DRIVE_B", dir.path());
+  plat::ReloadConfig();
+  Answer("c", "", "y");
+  EXPECT_EQ(Run(), -1);
+  for (const char* name : install::kPackageFiles) EXPECT_TRUE(fs::exists(Target() / name)) << name;
+}
+
 TEST_F(Installer, TheBuiltPackageInstallsProgramsThatRun) {
   const fs::path package = fs::path(DK_BUILD_DIR) / "package";
   const char* const kOurs[] = {"DKWARD.EXE", "DKMAKE.EXE", "HELP.DAT",   "README.DOC",  "HNOTE.DAT", "LISTS.EXE",

@@ -67,6 +67,7 @@ TEST_F(PhoneDial, EnterOnThePhoneFieldSendsTheDialCommand) {
       {"37 digits", 2, 0, std::string(37, '1'), "ATDT" + std::string(37, '1') + "\r"},
       {"39 digits, no method", 2, 2, std::string(39, '1'), "AT" + std::string(39, '1') + "\r"},
       {"80 digits", 1, 0, std::string(80, '1'), ""},
+      {"a full field, cut at a space", 2, 0, "555-1234 " + std::string(71, 'x'), "ATDT555-1234\r"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -170,7 +170,7 @@ TEST_F(PhoneCards, TheRecordWriteRefusesAnIndexPastTheCount) {
   phonebook::SetField(phonebook::phoneRecord, 1, "Far");
   testing::internal::CaptureStderr();
   EXPECT_EQ(dktest::ExitCodeOf([] { phonebook::WritePhoneRecord(3); }), 100);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 100 at WritePhoneRecord.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(testing::internal::GetCapturedStderr()), "Runtime error 100 at WritePhoneRecord.\n");
   phonebook::ClosePhoneFile();
   EXPECT_EQ(File(), two);
 }
@@ -242,7 +242,7 @@ TEST_F(PhoneCards, ACardThatCannotBeAddedEndsWithTheRunTimeError) {
     dktest::Key(27);
     testing::internal::CaptureStderr();
     EXPECT_EQ(Run(), c.code);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(dktest::WithoutRescueLine(testing::internal::GetCapturedStderr()),
               "Runtime error " + std::to_string(c.code) + " at AppendPhoneRecord.\n");
   }
 }

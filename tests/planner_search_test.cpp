@@ -172,7 +172,7 @@ TEST_F(PlannerSearch, ANewPlannerThatCannotBeAddedEndsTheRunWithTheReport) {
   Count();  // there is no HDAILY.DAT
   testing::internal::CaptureStderr();
   EXPECT_EQ(dktest::ExitCodeOf([] { planner::MakeDayPlanner(); }), 103);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 103 at WriteDaily.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(testing::internal::GetCapturedStderr()), "Runtime error 103 at WriteDaily.\n");
   EXPECT_FALSE(dir.Exists("HDAILY.DAT"));
 }
 

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -11,6 +12,7 @@
 #include "envguard.h"
 #include "harness.h"
 #include "platform/devices/printer.h"
+#include "platform/host/faults.h"
 #include "platform/host/settings.h"
 
 namespace fs = std::filesystem;
@@ -57,6 +59,26 @@ TEST_F(PrinterTest, FileTargetAppendsUtf8) {
   EXPECT_TRUE(plat::PrintJob(kJob));
   EXPECT_EQ(dir.Read("lpt1.txt"), kJobUtf8 + kJobUtf8);
   EXPECT_EQ(plat::PrinterStatus(), 0x90);
+}
+
+// A job that a full disk stops part-way leaves the file as it was before the
+// job, at whichever write it stops.
+TEST_F(PrinterTest, AFailedJobToAFileIsCutBackToTheSizeBefore) {
+  Target("file:" + Abs("lpt1.txt"));
+  ASSERT_TRUE(plat::PrintJob(kJob));
+  const std::string before = dir.Read("lpt1.txt");
+  const std::string big(64 * 1024, 'x');
+  plat::faults::Clear();
+  ASSERT_TRUE(plat::PrintJob(big));
+  const int writes = plat::faults::OperationsSeen();
+  for (int k = 1; k <= writes; ++k) {
+    SCOPED_TRACE(k);
+    dir.Write("lpt1.txt", before);
+    plat::faults::FailOperation(k, ENOSPC);
+    EXPECT_FALSE(plat::PrintJob(big));
+    plat::faults::Clear();
+    EXPECT_EQ(dir.Read("lpt1.txt"), before);
+  }
 }
 
 TEST_F(PrinterTest, TargetsThatCannotTakeAJobAreNotReady) {

@@ -179,7 +179,7 @@ TEST_F(Records, ReadAtTheEndFailsAndWriteThereAddsARecord) {
   notes::OpenNoteFile("HAPPOINT.DAT");
   testing::internal::CaptureStderr();
   EXPECT_EQ(dktest::ExitCodeOf([] { notes::WriteNote(5); }), 100);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 100 at WriteNote.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(testing::internal::GetCapturedStderr()), "Runtime error 100 at WriteNote.\n");
   EXPECT_EQ(dir.Read("HAPPOINT.DAT").size(), 3u * kNoteRecordSize);
 }
 
@@ -342,7 +342,7 @@ TEST_F(Records, MissingFileFailsQuietlyUntilAWrite) {
 
   testing::internal::CaptureStderr();
   EXPECT_EQ(dktest::ExitCodeOf([] { planner::WriteDaily(0); }), 103);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 103 at WriteDaily.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(testing::internal::GetCapturedStderr()), "Runtime error 103 at WriteDaily.\n");
   EXPECT_FALSE(dir.Exists("HDAILY.DAT"));
 }
 
@@ -384,7 +384,7 @@ TEST_F(Records, ADeviceInPlaceOfADataFileIsNotOpened) {
   EXPECT_EQ(plat::IoResult(), plat::kErrFileNotOpen);
   testing::internal::CaptureStderr();
   EXPECT_EQ(dktest::ExitCodeOf([] { notes::WriteNote(0); }), 103);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 103 at WriteNote.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(testing::internal::GetCapturedStderr()), "Runtime error 103 at WriteNote.\n");
 }
 
 // A 64 KB memory disk under the scratch directory, gone when the test ends.
@@ -436,7 +436,7 @@ TEST_F(SmallDisk, FillingTheDiskNeverTearsARecord) {
   notes::noteRecord = MakeNote("one too many", 77);
   testing::internal::CaptureStderr();
   EXPECT_EQ(dktest::ExitCodeOf([] { notes::WriteNote(notes::noteCount); }), 101);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 101 at WriteNote.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(testing::internal::GetCapturedStderr()), "Runtime error 101 at WriteNote.\n");
   EXPECT_TRUE(SameBytes(dir.Read("disk/HAPPOINT.DAT"), expect));
 
   // Records already in the file can still be rewritten in place.
@@ -471,7 +471,7 @@ TEST_F(SmallDisk, AFailedRewriteIntoAHolePutsTheOldBytesBack) {
   notes::OpenNoteFile(file);
   testing::internal::CaptureStderr();
   EXPECT_EQ(dktest::ExitCodeOf([] { notes::WriteNote(2); }), 101);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 101 at WriteNote.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(testing::internal::GetCapturedStderr()), "Runtime error 101 at WriteNote.\n");
   EXPECT_TRUE(SameBytes(dir.Read("disk/HAPPOINT.DAT"), before));
 }
 
@@ -488,7 +488,7 @@ TEST_F(SmallDisk, WriteProtectedDiskStillReads) {
   EXPECT_EQ(plat::IoResult(), plat::kErrWriteProtected);
   testing::internal::CaptureStderr();
   EXPECT_EQ(dktest::ExitCodeOf([] { notes::WriteNote(0); }), 150);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 150 at WriteNote.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(testing::internal::GetCapturedStderr()), "Runtime error 150 at WriteNote.\n");
 }
 
 TEST_F(Records, ImmutableFileReadsButRefusesWrites) {
@@ -507,7 +507,7 @@ TEST_F(Records, ImmutableFileReadsButRefusesWrites) {
   notes::noteRecord.body[1] = 'X';
   testing::internal::CaptureStderr();
   EXPECT_EQ(dktest::ExitCodeOf([] { notes::WriteNote(0); }), 5);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 5 at WriteNote.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(testing::internal::GetCapturedStderr()), "Runtime error 5 at WriteNote.\n");
   EXPECT_TRUE(SameBytes(dir.Read("Hnote.dat"), NoteBytes(a)));
 }
 
@@ -530,7 +530,7 @@ TEST_F(Records, AFileTheUserMayReadButNotWrite) {
     return failed;
   });
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.err, "Runtime error 5 at WriteNote.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(r.err), "Runtime error 5 at WriteNote.\n");
   EXPECT_TRUE(SameBytes(dir.Read("Hnote.dat"), NoteBytes(a)));
 }
 

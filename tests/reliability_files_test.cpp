@@ -227,7 +227,7 @@ TEST_F(Files, EveryWriteLoopStopsAtTheFirstFailure) {
   plat::faults::FailOperation(1, ENOSPC);
   testing::internal::CaptureStderr();
   EXPECT_EQ(dktest::ExitCodeOf([] { notes::WriteNote(0); }), 101);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Runtime error 101 at WriteNote.\n");
+  EXPECT_EQ(dktest::WithoutRescueLine(testing::internal::GetCapturedStderr()), "Runtime error 101 at WriteNote.\n");
   EXPECT_EQ(dir.Read("HNOTE.DAT"), NoteWithHeading("old"));
   notes::CloseNoteFile();
 

@@ -83,7 +83,8 @@ TEST_P(FailingCalls, AFailedStoreIsReportedAndLeavesWholeRecords) {
         continue;
       }
       std::smatch m;
-      ASSERT_TRUE(std::regex_match(o.err, m, report)) << "the store failed unreported; said: " << o.err;
+      const std::string said = dktest::WithoutRescueLine(o.err);
+      ASSERT_TRUE(std::regex_match(said, m, report)) << "the store failed unreported; said: " << o.err;
       EXPECT_EQ(std::stoi(m[1]), e.number);
       EXPECT_EQ(o.code, e.number);
     }
@@ -92,11 +93,6 @@ TEST_P(FailingCalls, AFailedStoreIsReportedAndLeavesWholeRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, FailingCalls, ::testing::Range(0, kScenarioCount),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           std::string n = kScenarioNames[info.param];
-                           for (char& c : n)
-                             if (c == ' ') c = '_';
-                           return n;
-                         });
+                         [](const ::testing::TestParamInfo<int>& info) { return TestNameOf(info.param); });
 
 }  // namespace

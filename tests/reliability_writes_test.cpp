@@ -4,6 +4,7 @@
 // failing, read-only or forbidden disk that stays so). Every run must end
 // with the exact report, and leave every file a whole number of records,
 // each record either its old or its new bytes.
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -445,10 +446,36 @@ std::string CopyMessage(int err) {
 
 int injectedTotal = 0;
 
+// What the rows that save typed text type: a failed save keeps it in a rescue
+// file that the report's next line names.
+const std::map<std::string, std::string> kTyped = {
+    {"notes: update", "HELLO"},          {"reminders: update", "Dentist"},
+    {"calendar: add into a free record", "one"}, {"calendar: add at the end", "one"},
+    {"calendar: update", "Z"},          {"planner: a row edited", "Dentist"},
+    {"phone book: add into the free card", "Acme"}, {"phone book: add at the end", "Beta"},
+    {"phone book: update", "X"},
+};
+
+// The rescue file the report's second line names holds the typed text, the
+// file's name, a record number and the date.
+testing::AssertionResult KeptInRescue(const std::string& err, const std::string& typed, const std::string& file) {
+  const std::string lead = "What was typed is kept in ";
+  const std::size_t at = err.find('\n');
+  if (at == std::string::npos || err.compare(at + 1, lead.size(), lead) != 0)
+    return testing::AssertionFailure() << "no rescue line: " << err;
+  const std::string path = err.substr(at + 1 + lead.size(), err.find('\n', at + 1) - at - 1 - lead.size());
+  if (path.rfind(std::string(std::getenv("XDG_STATE_HOME")) + "/deskward/rescue/", 0) != 0)
+    return testing::AssertionFailure() << "not in the state directory: " << path;
+  const std::string text = dktest::ReadHost(path);
+  for (const std::string& part : {typed, "/" + file + "\n", std::string("\nRecord: "), std::string("\nDate: ")})
+    if (text.find(part) == std::string::npos) return testing::AssertionFailure() << "no \"" << part << "\" in " << text;
+  return testing::AssertionSuccess();
+}
+
 TEST_F(FailingWrites, EveryOperationEndsWithItsReportAndKeepsWholeRecords) {
   const int errors[] = {ENOSPC, EIO, EROFS, EPERM};
   const std::regex runtimeReport(R"(Runtime error (\d+) at [^\n]+\.\n)");
-  int paths = 0;
+  int paths = 0, rescued = 0;
   for (const WritePath& p : Paths()) {
     SCOPED_TRACE(p.name);
     Fresh(p);
@@ -474,10 +501,15 @@ TEST_F(FailingWrites, EveryOperationEndsWithItsReportAndKeepsWholeRecords) {
         switch (p.report) {
           case Report::kRuntimeError: {
             std::smatch m;
-            EXPECT_TRUE(std::regex_match(o.err, m, runtimeReport)) << "report: \"" << o.err << "\"";
+            const std::string report = dktest::WithoutRescueLine(o.err);
+            EXPECT_TRUE(std::regex_match(report, m, runtimeReport)) << "report: \"" << o.err << "\"";
             EXPECT_EQ(o.code, number);
             if (m.size() > 1) {
               EXPECT_EQ(std::stoi(m[1]), number);
+            }
+            if (const auto typed = kTyped.find(p.name); typed != kTyped.end()) {
+              EXPECT_TRUE(KeptInRescue(o.err, typed->second, p.checked.begin()->first));
+              ++rescued;
             }
             break;
           }
@@ -505,7 +537,135 @@ TEST_F(FailingWrites, EveryOperationEndsWithItsReportAndKeepsWholeRecords) {
       }
     }
   }
-  std::printf("failing writes: %d write paths, %d injected failures\n", paths, injectedTotal);
+  std::printf("failing writes: %d write paths, %d injected failures, %d saves of typed text rescued\n", paths,
+              injectedTotal, rescued);
+}
+
+char removedPath[4096];
+void RemoveDataFile(int) { unlink(removedPath); }
+
+// A save of typed text into a file removed while the user typed, and a failed
+// save when no rescue place can be written either: each applet's report says
+// what became of the text.
+TEST_F(FailingWrites, ATypedSaveIntoARemovedFileIsRescuedAndNoRescuePlaceIsSaid) {
+  struct sigaction act {}, old{};
+  act.sa_handler = RemoveDataFile;
+  sigaction(SIGUSR1, &act, &old);
+  const std::string state = std::getenv("XDG_STATE_HOME");
+  // Each applet: the file removed (the signal) while the user types, then
+  // the key that saves.
+  const auto removing = [] { plat::headless::PushSignal(SIGUSR1); };
+  const std::string free = NoteBytes("");
+  // A file opened before the typing ends with "file not found" as the save
+  // ends; one opened for the save, with "file not open" at its write.
+  const struct {
+    WritePath path;
+    const char* typed;
+    int code = plat::kErrFileNotOpen;
+  } removedCases[] = {
+      {{"the note pad", {{"Hnote.dat", NoteBytes("KEEP")}}, {{"Hnote.dat", kNote}},
+        [&] {
+          Key('u');
+          Type("typed in the pad");
+          removing();
+          Key(27);
+          Key(27);
+          notes::RunNotes();
+        }},
+       "typed in the pad"},
+      {{"a day note", {{"HAPPOINT.DAT", free + free}}, {{"HAPPOINT.DAT", kNote}},
+        [&] {
+          Type("aa day's note");
+          removing();
+          Key(27);
+          Key(27);
+          RunCalendar();
+        }},
+       "a day's note", plat::kErrFileNotFound},
+      {{"a planner row", {{"HDAILY.DAT", DailyBytes("3/8/94") + DailyBytes("3/9/94")}}, {{"HDAILY.DAT", kDaily}},
+        [&] {
+          planner::plannerRecord = 1;
+          Ext(ui::kScanDown);
+          Key(13);
+          Type("Dentist at two");
+          removing();
+          Key(13);
+          Key(27);
+          planner::RunDailyPlanner();
+        }},
+       "Dentist at two"},
+      {{"a reminder", {{"HREMIND.DAT", NoteBytes("1/01 - First") + free}}, {{"HREMIND.DAT", kNote}},
+        [&] {
+          Ext(ui::kScanDown);
+          Key(13);
+          Key('u');
+          Key('Y');
+          for (const char* field : {"3", "07", "Renew the lease"}) {
+            Type(field);
+            Key(13);
+          }
+          Type("body");
+          removing();
+          Key(27);
+          Key(27);
+          reminders::RunReminders();
+        }},
+       "Renew the lease"},
+      {{"a card", {{"HBPHONE.dat", Card({{1, "A"}})}}, {{"HBPHONE.dat", kPhone}},
+        [&] {
+          Key('u');
+          Type("Acme Widgets");
+          removing();
+          Key(27);
+          Key(27);
+          phonebook::RunPhoneBook();
+        }},
+       "Acme Widgets", plat::kErrFileNotFound},
+  };
+  for (const auto& c : removedCases) {
+    SCOPED_TRACE(c.path.name);
+    Fresh(c.path);
+    const std::string file = c.path.checked.begin()->first;
+    std::snprintf(removedPath, sizeof removedPath, "%s/%s", dir.path().c_str(), file.c_str());
+    const Outcome o = Run(c.path);
+    EXPECT_EQ(o.code, c.code) << o.err;
+    EXPECT_TRUE(KeptInRescue(o.err, c.typed, file));
+    EXPECT_FALSE(dir.Exists(file));
+  }
+  int rows = 0;
+  for (const WritePath& p : Paths()) {
+    const auto typed = kTyped.find(p.name);
+    if (typed == kTyped.end()) continue;
+    SCOPED_TRACE(p.name);
+    ++rows;
+
+    // A full disk, and neither the state directory nor the temporary one
+    // can take the rescue file.
+    Fresh(p);
+    dir.Write("plain", "");
+    env.Set("XDG_STATE_HOME", dir.path() + "/plain/state");
+    env.Set("TMPDIR", dir.path() + "/plain/tmp");
+    plat::faults::FailOperation(1, ENOSPC);
+    const Outcome nowhere = Run(p);
+    plat::faults::Clear();
+    EXPECT_EQ(nowhere.code, plat::kErrDiskWrite);
+    EXPECT_NE(nowhere.err.find(".\nWhat was typed could not be kept: no place to write it.\n"), std::string::npos)
+        << nowhere.err;
+
+    // Only the state directory cannot: the temporary directory takes it.
+    Fresh(p);
+    dir.Write("plain", "");
+    env.Set("TMPDIR", dir.path() + "/tmp");
+    plat::faults::FailOperation(1, ENOSPC);
+    const Outcome temp = Run(p);
+    plat::faults::Clear();
+    EXPECT_NE(temp.err.find("What was typed is kept in " + dir.path() + "/tmp/deskward-rescue-"), std::string::npos)
+        << temp.err;
+    env.Set("XDG_STATE_HOME", state);
+    env.Set("TMPDIR", std::nullopt);
+  }
+  sigaction(SIGUSR1, &old, nullptr);
+  EXPECT_EQ(rows, static_cast<int>(kTyped.size()));
 }
 
 }  // namespace

@@ -186,28 +186,30 @@ TEST_F(Reminders, UpdateAnsweredNoKeepsEveryByte) {
 }
 
 TEST_F(Reminders, UpdatePastTheEndOfAShortFileFillsItWithEmptyRecords) {
-  for (const bool answer : {false, true}) {
-    SCOPED_TRACE(answer);
-    Fresh();
-    const std::string other = ReminderRecord("9/09 - Other", {{1, 'X'}});
-    dir.Write("HREMIND.DAT", ReminderFile(2, {{1, other}}));
-    for (int i = 0; i < 4; ++i) dktest::Ext(kDown);
-    Key(13);
-    Key('u');
-    if (answer) {
-      Key('y');
-      dktest::Type("6\r1\rPicnic\r");
-      Key(27);
-    } else {
-      Key('n');
+  // Slot 2 of a file of two records is the next one; slot 3 is one past it.
+  for (const int slot : {4, 3, 2}) {
+    for (const bool answer : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "slot " << slot << ", changed " << answer);
+      Fresh();
+      const std::string other = ReminderRecord("9/09 - Other", {{1, 'X'}});
+      dir.Write("HREMIND.DAT", ReminderFile(2, {{1, other}}));
+      for (int i = 0; i < slot; ++i) dktest::Ext(kDown);
+      Key(13);
+      Key('u');
+      if (answer) {
+        Key('y');
+        dktest::Type("6\r1\rPicnic\r");
+        Key(27);
+      } else {
+        Key('n');
+      }
+      EXPECT_EQ(Run(), -1);
+      const std::string after = dir.Read("HREMIND.DAT");
+      ASSERT_EQ(after.size(), static_cast<std::size_t>(slot + 1) * dktest::kNoteRecord);
+      EXPECT_EQ(RecordOf(after, 1), other);
+      for (int n = 2; n < slot; ++n) EXPECT_EQ(RecordOf(after, n), std::string(dktest::kNoteRecord, '\0')) << n;
+      EXPECT_EQ(RecordOf(after, slot), answer ? ReminderRecord("6/1 - Picnic") : std::string(dktest::kNoteRecord, '\0'));
     }
-    EXPECT_EQ(Run(), -1);
-    const std::string after = dir.Read("HREMIND.DAT");
-    ASSERT_EQ(after.size(), 5u * dktest::kNoteRecord);
-    EXPECT_EQ(RecordOf(after, 1), other);
-    EXPECT_EQ(RecordOf(after, 2), std::string(dktest::kNoteRecord, '\0'));
-    EXPECT_EQ(RecordOf(after, 3), std::string(dktest::kNoteRecord, '\0'));
-    EXPECT_EQ(RecordOf(after, 4), answer ? ReminderRecord("6/1 - Picnic") : std::string(dktest::kNoteRecord, '\0'));
   }
 }
 
@@ -256,6 +258,7 @@ TEST_F(Reminders, MoveCopiesTheSlotWithinTheBound) {
       {16, 2, "5", 'y', 5},  {16, 2, " 5", 'Y', 5}, {16, 2, "15", 'y', 15}, {16, 2, "16", 'y', 0},
       {16, 2, "0", 'y', 0},  {16, 2, "x", 'y', 0},  {16, 2, "", 'y', 0},    {16, 2, "5", 'n', 0},
       {16, 2, "2", 'y', 2},  {4, 2, "4", 'y', 0},   {4, 2, "3", 'y', 3},    {4, 6, "1", 'y', 1},
+      {16, 2, "3 ", 'y', 0},  // a space after the number is not a number
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + " " + std::to_string(c.from) + "->" + c.typed);

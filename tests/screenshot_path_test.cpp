@@ -1,9 +1,12 @@
 // Where F12 screenshots go and what they are called.
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "envguard.h"
 #include "harness.h"
@@ -86,6 +89,44 @@ TEST(ScreenshotPath, NamedByDateAndTimeAndNeverOverwritten) {
   dir.Write(".config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n");
   close(plat::NewScreenshotFile(when, third));
   EXPECT_EQ(third, dir.path() + "/Pictures/dkward-20260307-090503.png");
+}
+
+}  // namespace
+
+namespace {
+
+// The picture written as a PNG; a file size limit stands in for a full disk
+// at each point of the writing, the last flush inside the close included.
+TEST(ScreenshotPath, AScreenshotThatCannotBeWrittenWhollyLeavesNoFile) {
+  dktest::ScratchDir dir;
+  std::vector<unsigned char> rgb(640 * 350 * 3);
+  unsigned seed = 7;
+  for (unsigned char& b : rgb) b = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 16);
+  std::tm when{};
+  when.tm_year = 126;
+  when.tm_mday = 1;
+  std::string path;
+  ASSERT_TRUE(plat::WriteScreenshot(plat::NewScreenshotFile(when, path), path, rgb));
+  const auto whole = fs::file_size(path);
+  ASSERT_EQ(dir.Read(fs::path(path).filename().string()).substr(1, 3), "PNG");
+  fs::remove(path);
+
+  struct sigaction ignore{}, old{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &old);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  for (const rlim_t limit : {rlim_t{0}, rlim_t{4096}, static_cast<rlim_t>(whole / 2), static_cast<rlim_t>(whole - 1)}) {
+    SCOPED_TRACE(limit);
+    rlimit small = saved;
+    small.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = plat::WriteScreenshot(plat::NewScreenshotFile(when, path), path, rgb);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(fs::exists(path)) << path;
+  }
+  sigaction(SIGXFSZ, &old, nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "exchange/placement.h"
 #include "platform/core/clock.h"
 #include "platform/core/cp437.h"
+#include "platform/host/files.h"
 #include "platform/host/quiet.h"
 #include "records/dates.h"
 
@@ -325,6 +326,7 @@ ImportResult ImportCalendar(const std::string& icsText, const ImportOptions& opt
     // Into a directory without its data files, they are made first, as the
     // organizer does at its start.
     if (!options.dryRun) MakeMissingDataFiles({"HAPPOINT.DAT", "HDAILY.DAT", "HREMIND.DAT"});
+    plat::SaveBatch save;  // the whole import is one save: one flush of each file at its end
     const plat::DosDate today = plat::GetDate();
     BeginPlacement(place, options.dryRun, today.year, today.month, today.day);
     for (const IncomingEvent& e : events) {
@@ -334,6 +336,7 @@ ImportResult ImportCalendar(const std::string& icsText, const ImportOptions& opt
     }
     EndPlacement(place);
     ImportTodos(reader.todos, options.dryRun, result);
+    save.Finish();
   } catch (const FileFailure& f) {
     result.failure = FailureText(f, place.writing);
     EndPlacement(place);

@@ -458,6 +458,7 @@ void NoteEditor(int left, int top, int width, int height, int /*mode*/) {
   ed.width = width;
   ed.height = height;
   ed.lineLength = width - 1;
+  bodyRowCells = ed.lineLength;
   if (ed.lineLength < 1) return;
   // The cursor stays on rows the area shows, and never below row 23.
   ed.lastRow = top + height < kLastCursorRow ? top + height : kLastCursorRow;

@@ -14,7 +14,8 @@ namespace {
 constexpr int kTextCapacity = 80;
 constexpr int kTextSize = 1 + kTextCapacity;
 
-plat::RecordChannel dailyChannel{-1, kDailyRecordSize, "OpenDailyFile"};
+std::string DailyTextOf(const std::uint8_t* bytes);
+plat::RecordChannel dailyChannel{-1, kDailyRecordSize, "OpenDailyFile", DailyTextOf};
 
 void EncodeText(const DailyText& t, std::uint8_t* out) {
   out[0] = t.length;
@@ -26,6 +27,16 @@ void DecodeText(const std::uint8_t* in, DailyText& t) {
   std::memcpy(t.chars, in + 1, kTextCapacity);
 }
 static_assert(kTextSize * (1 + kDailyLines) == kDailyRecordSize);
+
+// A day's planner for a rescue file: its day, then its rows by number.
+std::string DailyTextOf(const std::uint8_t* bytes) {
+  DailyRecord r;
+  DecodeDaily(bytes, r);
+  std::string text = Text(r.heading) + "\n";
+  for (int i = 0; i < kDailyLines; ++i)
+    if (r.lines[i].length > 0) text += std::to_string(i + 1) + ": " + Text(r.lines[i]) + "\n";
+  return text;
+}
 }  // namespace
 
 std::string Text(const DailyText& t) {

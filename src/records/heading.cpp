@@ -1,5 +1,7 @@
 #include "records/heading.h"
 
+#include <climits>
+
 namespace reminders {
 
 int DecimalValue(std::string_view text, bool spacesEnd) {
@@ -10,7 +12,8 @@ int DecimalValue(std::string_view text, bool spacesEnd) {
   for (; i < text.size(); ++i) {
     if (spacesEnd && text[i] == ' ') break;
     if (text[i] < '0' || text[i] > '9') return 0;
-    value = value * 10 + (text[i] - '0');
+    // A number too large for an int stays at the largest, beyond every bound.
+    value = value > (INT_MAX - 9) / 10 ? INT_MAX : value * 10 + (text[i] - '0');
   }
   return value;
 }

@@ -8,7 +8,8 @@ namespace reminders {
 
 // A decimal number after optional leading spaces. An empty text, or one with
 // anything else after the digits, counts as 0; with spacesEnd, a space after
-// the digits ends the number.
+// the digits ends the number. A number past the largest int counts as the
+// largest.
 int DecimalValue(std::string_view text, bool spacesEnd);
 
 // Month and day of a reminder heading, from the first five stored bytes of

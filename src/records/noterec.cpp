@@ -8,10 +8,30 @@
 namespace notes {
 
 NoteRecord noteRecord{};
+int bodyRowCells = 54;
 std::uint32_t noteCount = 0;
 
 namespace {
-plat::RecordChannel noteChannel{-1, kNoteRecordSize, "OpenNoteFile"};
+// A note's text for a rescue file: the heading, then the body's rows (from
+// cell 1 on, as the last editor laid them out) without trailing blanks.
+std::string NoteText(const std::uint8_t* bytes) {
+  NoteRecord r;
+  DecodeNote(bytes, r);
+  std::string text = Heading(r) + "\n";
+  const int columns = bodyRowCells > 0 ? bodyRowCells : 54;
+  std::string rows;
+  for (int at = 1; at < kBodyCells; at += columns) {
+    std::string row;
+    for (int c = at; c < at + columns && c < kBodyCells; ++c)
+      row += r.body[c] == 0 || r.body[c] == kHiddenCode ? ' ' : static_cast<char>(r.body[c]);
+    row.erase(row.find_last_not_of(' ') + 1);
+    rows += row + "\n";
+  }
+  rows.erase(rows.find_last_not_of('\n') + 1);
+  return text + rows;
+}
+
+plat::RecordChannel noteChannel{-1, kNoteRecordSize, "OpenNoteFile", NoteText};
 
 constexpr int kHeadingAt = 0;
 constexpr int kBodyAt = 1 + kHeadingCapacity;

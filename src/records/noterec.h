@@ -18,6 +18,9 @@ struct NoteRecord {
 };
 
 extern NoteRecord noteRecord;  // the current note record
+// The body cells of one row as the last editor laid them out (its width less
+// one): how a rescue file breaks a note's body into lines.
+extern int bodyRowCells;
 extern std::uint32_t noteCount;
 
 // The heading's value (its first headingLength characters, at most 80).

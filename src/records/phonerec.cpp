@@ -15,7 +15,8 @@ std::uint32_t phoneCount = 0;
 
 namespace {
 
-plat::RecordChannel phoneChannel{-1, kPhoneRecordSize, "OpenPhoneFile"};
+std::string CardText(const std::uint8_t* bytes);
+plat::RecordChannel phoneChannel{-1, kPhoneRecordSize, "OpenPhoneFile", CardText};
 
 constexpr int kWideFields = 6;  // fields 1-6 hold 80 characters, the rest 70
 constexpr int kWideBytes = 81;
@@ -36,6 +37,16 @@ auto& FieldOf(Record& r, int k) {
       &r.addressOrState, &r.cityOrZip, &r.stateOrComment, &r.zipOrOther};
   k = ClampK(k);
   return k <= kCardFields ? *fields[k - 1] : r.notes[k - 1 - kCardFields];
+}
+
+// A card for a rescue file: its fields that hold text, one a line.
+std::string CardText(const std::uint8_t* bytes) {
+  PhoneRecord r;
+  DecodePhone(bytes, r);
+  std::string text;
+  for (int k = 1; k <= kFieldCount; ++k)
+    if (const std::string v = FieldText(r, k); !v.empty()) text += v + "\n";
+  return text;
 }
 
 }  // namespace
@@ -116,7 +127,7 @@ void ScanPhoneFields(std::uint32_t limit, int first, int last, const PhoneVisit&
   last = ClampK(last) < first ? first : ClampK(last);
   const int from = FieldAt(first);
   const int width = FieldAt(last) + Capacity(last) + 1 - from;
-  std::vector<std::uint8_t> run(static_cast<std::size_t>(kRun) * static_cast<std::size_t>(width));
+  std::vector<std::uint8_t> run(static_cast<std::size_t>(limit < kRun ? limit : kRun) * static_cast<std::size_t>(width));
   std::string_view values[kFieldCount];
   std::uint32_t n = 0;
   while (n < limit) {

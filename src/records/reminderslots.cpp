@@ -16,9 +16,13 @@ void LoadSlot(std::uint32_t slot) {
 }
 
 void WriteSlot(std::uint32_t slot) {
+  plat::IoResult();
   notes::OpenNoteFile(kReminderFile);
+  const bool opened = plat::IoResult() == 0;
   notes::CountNoteRecords();
-  if (notes::noteCount < slot) {
+  // A file that cannot be opened fails on the slot's own write, so the report
+  // keeps the reminder's text, not that of an empty filler.
+  if (opened && notes::noteCount < slot) {
     // A short file grows the way the data-file creator makes it, so the
     // write below never lands past its end.
     const notes::NoteRecord kept = notes::noteRecord;

@@ -126,11 +126,15 @@ void ReadAll(LineReader& r, SettingsRecord& s) {
 
 }  // namespace
 
+void ReadSettings(std::FILE* f) {
+  LineReader reader{f};
+  ReadAll(reader, Settings);
+}
+
 void LoadSettings() {
   std::FILE* f = plat::OpenReadStream(kConfigFile);
   if (f == nullptr) return;
-  LineReader reader{f};
-  ReadAll(reader, Settings);
+  ReadSettings(f);
   std::fclose(f);
 }
 

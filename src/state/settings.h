@@ -1,5 +1,6 @@
 // DKWARD.cfg: 19 lines, one value each, read into Settings.
 #pragma once
+#include <cstdio>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,9 @@ extern std::uint8_t activePattern;
 constexpr const char* kConfigFile = "DKWARD.cfg";
 
 void LoadSettings();
+// Reads a configuration from an open stream into Settings, as LoadSettings
+// does from the file.
+void ReadSettings(std::FILE* f);
 // Sets activePattern from Settings.backPattern.
 void RefreshActivePattern();
 

@@ -8,6 +8,7 @@ namespace plat {
 namespace {
 ExitHook exitHook = nullptr;
 RuntimeErrorHandler errorHandler = nullptr;
+std::string reportNote;
 }  // namespace
 
 RuntimeErrorHandler SetRuntimeErrorHandler(RuntimeErrorHandler handler) {
@@ -15,6 +16,8 @@ RuntimeErrorHandler SetRuntimeErrorHandler(RuntimeErrorHandler handler) {
   errorHandler = handler;
   return before;
 }
+
+void SetReportNote(const std::string& line) { reportNote = line; }
 
 ExitHook SetExitHook(ExitHook hook) {
   ExitHook before = exitHook;
@@ -36,6 +39,8 @@ void RuntimeError(int code, const char* place) {
   const int hostErrno = errno;
   if (errorHandler != nullptr) errorHandler(code, place, hostErrno);
   std::fprintf(stderr, "Runtime error %d at %s.\n", code, place);
+  if (!reportNote.empty()) std::fprintf(stderr, "%s\n", reportNote.c_str());
+  reportNote.clear();
   std::fflush(stderr);
   Exit(code);
 }

@@ -1,6 +1,7 @@
 // How a program ends. Exit runs the registered exit hook (graphics off) and
 // unwinds to main, which returns the code.
 #pragma once
+#include <string>
 
 namespace plat {
 
@@ -15,9 +16,12 @@ void RunExitHook();
 
 [[noreturn]] void Exit(int code);
 
-// "Runtime error N at PLACE." on standard error, then Exit(N); with a
-// handler set, the handler instead (it must throw or end the program).
+// "Runtime error N at PLACE." on standard error, then the line set by
+// SetReportNote (if any), then Exit(N); with a handler set, the handler
+// instead (it must throw or end the program).
 [[noreturn]] void RuntimeError(int code, const char* place);
+// The line the next run-time error report adds after its own ("" for none).
+void SetReportNote(const std::string& line);
 
 // For the command-line tools, which tell a failure in the host's words:
 // called with the error number, the place and the errno of the host at the

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/core/cp437.h"
+#include "platform/host/faults.h"
 #include "platform/host/hostio.h"
 #include "platform/host/settings.h"
 
@@ -186,8 +187,17 @@ bool WriteAll(int fd, const std::string& data) { return hostio::WriteWhole(fd, d
 bool WritePath(const std::string& path, int flags, const std::string& data) {
   const int fd = open(path.c_str(), flags | O_WRONLY | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd < 0) return false;
-  const bool ok = WriteAll(fd, data);
-  return close(fd) == 0 && ok;
+  struct stat before{};
+  const bool regular = fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+  bool ok = WriteAll(fd, data);
+  // A job to a file that fails part-way (a full disk) is taken back whole:
+  // the file is cut back to its size before the job.
+  if (!ok && regular) {
+    const faults::Undoing undo;
+    (void)hostio::Truncate(fd, before.st_size);
+  }
+  if (close(fd) != 0) ok = false;
+  return ok;
 }
 
 // Runs the command with the job on its standard input; delivered when the

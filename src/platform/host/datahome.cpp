@@ -45,10 +45,14 @@ bool EnterChosenDirectory(const CmdLine& line, const char* program) {
       return false;
     }
   } else {
+    RecoverDataDirectory(".");
     return true;
   }
   const std::string why = EnterDataDirectory(dir);
-  if (why.empty()) return true;
+  if (why.empty()) {
+    RecoverDataDirectory(".");
+    return true;
+  }
   std::fprintf(stderr, "%s: cannot work in '%s': %s\n", program, dir.c_str(), why.c_str());
   return false;
 }

@@ -3,6 +3,9 @@
 // truncation, flush to the disk, rename, creation) is counted, and the
 // chosen one fails with the chosen error as if the host had refused it.
 #pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
 
 namespace plat::faults {
 
@@ -25,5 +28,27 @@ struct Undoing {
 
 // Called by each changing operation: 0, or the errno it must fail with.
 int NextWriteFault();
+
+// The simulated power cut. While armed, every write since a file's last flush
+// to the disk is remembered; when the nth changing operation comes, each file
+// keeps a random prefix of those writes, the first write dropped cut at a
+// random page boundary (4096 bytes), the rest dropped, and the process ends
+// with SIGKILL as if the power had gone. Directory entries (new, removed or
+// renamed names) count as on the disk as soon as they are made.
+void CutPowerAt(int nth, unsigned seed);
+// Arms the cut from the environment when it names one: DK_POWER_CUT="N:SEED"
+// (N 0: as the program ends).
+// Only builds with the test hooks (DK_TEST_HOOKS) look at it. Each save that
+// reaches the disk is noted as a line "PATH N N..." (its record numbers) in
+// the file DK_POWER_CUT_LOG names.
+void ArmFromEnvironment();
+// A save whose records are now on the disk, for the log.
+void NoteSaved(const std::string& path, const std::vector<unsigned>& records);
+
+// What the changing calls tell the power cut (no-ops while it is not armed).
+// at < 0: at the file position.
+void BeforeWrite(int fd, const void* data, std::size_t len, long long at);
+void BeforeTruncate(int fd, long long size);
+void AfterSync(int fd);
 
 }  // namespace plat::faults

@@ -22,6 +22,8 @@
 #include "platform/core/exitcode.h"
 #include "platform/host/faults.h"
 #include "platform/host/hostio.h"
+#include "platform/host/journal.h"
+#include "platform/host/rescue.h"
 
 namespace plat {
 
@@ -90,10 +92,109 @@ bool OpenedReadOnly(int fd) {
   return flags >= 0 && (flags & O_ACCMODE) == O_RDONLY;
 }
 
+// The absolute path of a data file, as a rescue file names it.
+std::string Absolute(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  const std::string here = CurrentDirectory();
+  return here.empty() ? path : here + "/" + path;
+}
+
+// The saves a batch keeps under way between a close and the next open.
+int batchDepth = 0;
+std::vector<RecordChannel> parked;
+
+// The rescue file of a failed save: the text of every record the save wrote
+// or was writing (the last bytes of each), and the line the report adds.
+void Rescue(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf) {
+  if (ch.asText == nullptr) return;
+  std::vector<std::pair<std::uint32_t, const std::uint8_t*>> last;
+  auto add = [&last](std::uint32_t at, const std::uint8_t* bytes) {
+    for (auto& l : last)
+      if (l.first == at) {
+        l.second = bytes;
+        return;
+      }
+    last.emplace_back(at, bytes);
+  };
+  for (const auto& [at, bytes] : ch.written) add(at, bytes.data());
+  if (buf != nullptr) add(n, buf);
+  std::vector<rescue::Piece> pieces;
+  for (const auto& [at, bytes] : last) {
+    std::string text = ch.asText(bytes);
+    if (text.find_first_not_of(" \n") != std::string::npos) pieces.emplace_back(at, std::move(text));
+  }
+  if (pieces.empty()) return;
+  SetReportNote(rescue::ReportLine(rescue::Keep(Absolute(ch.path), pieces)));
+}
+
+int EndSave(RecordChannel& ch);
+
+// After a failed write (undone): what the save wrote before it is kept, as a
+// full or read-only disk still lets it be flushed; when even that fails, the
+// journal stays for the next start to put the old records back.
+void EndFailedSave(RecordChannel& ch) {
+  const faults::Undoing undo;
+  (void)EndSave(ch);
+}
+
+// The save under way is over: nothing of it is in memory any more.
+void ForgetSave(RecordChannel& ch) {
+  ch.changed = false;
+  ch.written.clear();
+  journal::Drop(ch.journal);
+}
+
+// Flushes the save under way to the disk and removes its journal. 0 or the
+// errno of the failure (the journal then stays, for the next start to put the
+// old records back).
+// True when the file's name no longer leads to the open file (it was removed,
+// or another file took its name): what was written there is lost with it.
+bool NameLost(const RecordChannel& ch) {
+  struct stat open, named;
+  if (fstat(ch.fd, &open) != 0) return false;
+  return open.st_nlink == 0 || stat(ch.path.c_str(), &named) != 0 || named.st_dev != open.st_dev ||
+         named.st_ino != open.st_ino;
+}
+
+int EndSave(RecordChannel& ch) {
+  if (!ch.changed && ch.journal.fd < 0) return 0;
+  if (ch.changed && ch.fd >= 0 && NameLost(ch)) {
+    journal::Drop(ch.journal);
+    return ENOENT;
+  }
+  int err = ch.changed && ch.fd >= 0 ? hostio::SyncData(ch.fd) : 0;
+  if (err == 0) err = journal::End(ch.journal);
+  if (err == 0) {
+    std::vector<unsigned> records;
+    for (const auto& w : ch.written) records.push_back(w.first);
+    faults::NoteSaved(ch.path, records);
+  }
+  return err;
+}
+
+// Ends the save under way; a failure is a run-time error.
+void EndSaveOrFail(RecordChannel& ch) {
+  const int err = EndSave(ch);
+  if (err != 0) {
+    Rescue(ch, 0, nullptr);
+    ForgetSave(ch);
+    RuntimeError(hostio::DosWriteError(err), ch.place);
+  }
+  ForgetSave(ch);
+}
+
+bool Journaled(const RecordChannel& ch, std::uint32_t n) {
+  if (ch.journal.none) return true;
+  for (const std::uint32_t k : ch.journal.kept)
+    if (k == n) return true;
+  return false;
+}
+
 // Writes record n (at most one past the last whole record). On any failure
 // the file is put back as it was: the bytes the record covered are written
-// back and a grown file is cut back to its old size. Returns 0 or the error
-// number of the run-time error report.
+// back and a grown file is cut back to its old size. Before the file changes,
+// the journal holds what a crash would need to put it back. Returns 0 or the
+// error number of the run-time error report.
 int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, bool atEnd) {
   if (ch.fd < 0) return kErrFileNotOpen;
   if (OpenedReadOnly(ch.fd)) return ReadOnlyError(ch.fd);
@@ -113,18 +214,46 @@ int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, boo
     if (kept < 0) return DosErrorFromErrno(errno);
   }
 
-  const int err = hostio::WriteWhole(ch.fd, buf, ch.recordSize, off);
-  if (err == 0) return 0;
+  int err = 0;
+  // A record added at the end needs no journal: until it is whole it is no
+  // record that any reader counts, and the next one added goes over it.
+  const bool overwrite = n < count;
+  if (overwrite && ch.journal.fd < 0 && !ch.journal.none) {
+    err = journal::Begin(ch.journal, ch.path, ch.recordSize, static_cast<std::uint64_t>(st.st_size));
+    if (err == journal::kNoPlace) {
+      // No room beside the file for a journal: the save is flushed to the
+      // disk all the same, only not guarded record by record.
+      const std::string made = ch.journal.path;
+      journal::Drop(ch.journal);
+      if (!made.empty()) {
+        const faults::Undoing undo;
+        (void)hostio::Remove(made);
+      }
+      ch.journal.none = true;
+      err = 0;
+    } else if (err != 0) {
+      const faults::Undoing undo;
+      (void)hostio::Remove(ch.journal.path);
+      journal::Drop(ch.journal);
+      return hostio::DosWriteError(err);
+    }
+  }
+  if (overwrite && !Journaled(ch, n)) err = journal::Keep(ch.journal, n, before.data(), ch.recordSize);
+  if (err == 0 && ch.journal.fd >= 0) err = journal::Flush(ch.journal);
+  if (err == 0) err = hostio::WriteWhole(ch.fd, buf, ch.recordSize, off);
+  if (err == 0) {
+    ch.changed = true;
+    ch.written.emplace_back(n, std::vector<std::uint8_t>(buf, buf + ch.recordSize));
+    return 0;
+  }
 
   const faults::Undoing undo;
   if (kept > 0) (void)hostio::WriteWhole(ch.fd, before.data(), static_cast<std::size_t>(kept), off);
   struct stat now;
-  if (fstat(ch.fd, &now) == 0 && now.st_size > st.st_size) {
-    while (ftruncate(ch.fd, st.st_size) != 0 && errno == EINTR) {
-    }
-  }
+  if (fstat(ch.fd, &now) == 0 && now.st_size > st.st_size) (void)hostio::Truncate(ch.fd, st.st_size);
   return hostio::DosWriteError(err);
 }
+
 
 }  // namespace
 
@@ -192,12 +321,27 @@ std::string ResolveName(const std::string& name) {
   return found.empty() ? name : prefix + found;
 }
 
-void ChannelOpen(RecordChannel& ch, const std::string& name) {
-  if (ch.fd >= 0) {
-    close(ch.fd);
-    ch.fd = -1;
+// Takes up the save a batch parked for the channel's file; true when there was one.
+bool Unpark(RecordChannel& ch) {
+  for (std::size_t i = 0; i < parked.size(); ++i) {
+    if (parked[i].path != ch.path || parked[i].recordSize != ch.recordSize) continue;
+    RecordChannel& p = parked[i];
+    ch.fd = p.fd;
+    ch.changed = p.changed;
+    ch.journal = std::move(p.journal);
+    ch.written = std::move(p.written);
+    parked.erase(parked.begin() + static_cast<std::ptrdiff_t>(i));
+    return true;
   }
-  const std::string path = ResolveName(name);
+  return false;
+}
+
+void ChannelOpen(RecordChannel& ch, const std::string& name) {
+  if (ch.fd >= 0) ChannelClose(ch);
+  ch.path = ResolveName(name);
+  const std::string& path = ch.path;
+  if (Unpark(ch)) return;
+  (void)journal::Recover(path);  // a crash's journal first
   int fd = hostio::OpenRegular(path, O_RDWR);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     // Readable but not writable: reads still work, writes are refused.
@@ -265,7 +409,9 @@ std::uint32_t ChannelReadFields(RecordChannel& ch, std::uint32_t first, std::uin
     return 0;
   }
   constexpr std::size_t kBlockBytes = 1 << 20;
-  const std::uint32_t perBlock = std::max<std::uint32_t>(1, kBlockBytes / ch.recordSize);
+  // No larger than the records asked for: a short scan does not pay for a
+  // whole block.
+  const std::uint32_t perBlock = std::max<std::uint32_t>(1, std::min<std::uint32_t>(kBlockBytes / ch.recordSize, count));
   std::vector<std::uint8_t> block(static_cast<std::size_t>(perBlock) * ch.recordSize);
   std::uint32_t done = 0;
   while (done < count) {
@@ -289,12 +435,24 @@ std::uint32_t ChannelReadFields(RecordChannel& ch, std::uint32_t first, std::uin
 
 void ChannelWrite(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf) {
   const int err = WriteRecord(ch, n, buf, false);
-  if (err != 0) RuntimeError(err, ch.place);
+  if (err != 0) {
+    Rescue(ch, n, buf);
+    EndFailedSave(ch);
+    ForgetSave(ch);
+    RuntimeError(err, ch.place);
+  }
 }
 
 void ChannelAppend(RecordChannel& ch, const std::uint8_t* buf) {
   const int err = WriteRecord(ch, 0, buf, true);
-  if (err != 0) ioStatus = err;
+  if (err != 0) {
+    ioStatus = err;
+    // The caller reports it: the rescue file is kept for that report.
+    Rescue(ch, ChannelCount(ch), buf);
+    EndFailedSave(ch);
+    ForgetSave(ch);
+    ioStatus = err;
+  }
 }
 
 void ChannelClose(RecordChannel& ch) {
@@ -302,9 +460,66 @@ void ChannelClose(RecordChannel& ch) {
     ioStatus = kErrFileNotOpen;
     return;
   }
+  if (batchDepth > 0 && (ch.changed || ch.journal.fd >= 0)) {
+    // Kept open, with its journal, for the batch's end.
+    RecordChannel p;
+    p.fd = ch.fd;
+    p.recordSize = ch.recordSize;
+    p.place = ch.place;
+    p.asText = ch.asText;
+    p.path = ch.path;
+    p.changed = ch.changed;
+    p.journal = std::move(ch.journal);
+    p.written = std::move(ch.written);
+    parked.push_back(std::move(p));
+    ch.fd = -1;
+    ch.changed = false;
+    ch.journal = journal::Journal{};
+    ch.written.clear();
+    return;
+  }
+  EndSaveOrFail(ch);
   close(ch.fd);
   ch.fd = -1;
 }
+
+SaveBatch::SaveBatch() { ++batchDepth; }
+
+SaveBatch::~SaveBatch() {
+  if (finished_) return;
+  --batchDepth;
+  if (batchDepth > 0) return;
+  const faults::Undoing quiet;  // on the way out of a failure: nothing more to report
+  for (RecordChannel& p : parked) {
+    (void)EndSave(p);
+    journal::Drop(p.journal);
+    close(p.fd);
+  }
+  parked.clear();
+}
+
+void SaveBatch::Finish() {
+  finished_ = true;
+  if (--batchDepth > 0) return;
+  std::vector<RecordChannel> all = std::move(parked);
+  parked.clear();
+  int err = 0;
+  const char* place = "";
+  for (RecordChannel& p : all) {
+    const int e = EndSave(p);
+    if (e == 0 || err != 0) continue;
+    err = e;
+    place = p.place;
+    Rescue(p, 0, nullptr);
+  }
+  for (RecordChannel& p : all) {
+    ForgetSave(p);
+    close(p.fd);
+  }
+  if (err != 0) RuntimeError(hostio::DosWriteError(err), place);
+}
+
+void RecoverDataDirectory(const std::string& dir) { (void)journal::RecoverDirectory(dir); }
 
 bool ReadWholeFile(const std::string& path, std::string& out, std::size_t limit) {
   const int fd = hostio::OpenRegular(ResolveName(path), O_RDONLY);

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/host/journal.h"
 
 namespace plat {
 
@@ -20,10 +24,25 @@ int IoResult();
 std::string ResolveName(const std::string& name);
 
 // One channel on a file of fixed-size records.
+//
+// The writes between an open and the close (or the next open) are one save:
+// before it overwrites a record for the first time, the record's old bytes go
+// into the file's rollback journal on the disk (journal.h); the close flushes
+// the file to the disk once and then removes the journal. Records added at
+// the end need no journal (a cut one is no record). A failed write or flush is a run-time error
+// whose report says where the text of the save's records was kept.
 struct RecordChannel {
   int fd = -1;
   std::uint32_t recordSize = 0;
   const char* place = "";  // named in the run-time error report
+  // A record's text for a rescue file (code page 437 lines); none: no rescue.
+  std::string (*asText)(const std::uint8_t* record) = nullptr;
+
+  // The save under way.
+  std::string path;  // of the file, as opened
+  bool changed = false;
+  journal::Journal journal;
+  std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> written;
 };
 
 // Closes the channel if open, then opens the existing file for reading and
@@ -47,8 +66,32 @@ std::uint32_t ChannelReadFields(RecordChannel& ch, std::uint32_t first, std::uin
                                 std::uint32_t offset, std::uint32_t length, std::uint8_t* out);
 // Adds a record at the end. A failure sets ioStatus and leaves the file as it was.
 void ChannelAppend(RecordChannel& ch, const std::uint8_t* buf);
+// Ends the save under way (see RecordChannel), then closes the channel.
 // Closing a closed channel sets ioStatus.
 void ChannelClose(RecordChannel& ch);
+
+// One save made of many opens and closes (an import writes day by day): while
+// a batch lives, closing a channel that wrote keeps its save under way, and the
+// next open of that file takes it up again; Finish ends every such save with
+// one flush of each file (a failure is a run-time error). A batch that is left
+// without Finish (a run-time error on the way) ends its saves as well as the
+// disk lets it, reporting nothing.
+class SaveBatch {
+ public:
+  SaveBatch();
+  ~SaveBatch();
+  SaveBatch(const SaveBatch&) = delete;
+  SaveBatch& operator=(const SaveBatch&) = delete;
+  void Finish();
+
+ private:
+  bool finished_ = false;
+};
+
+// Puts back what journals left by a crash in directory `dir` hold (journal.h);
+// every program runs it on its data directory before reading any data file,
+// and opening a channel runs it for that file.
+void RecoverDataDirectory(const std::string& dir);
 
 // Whole-file helpers for text files. Data files are opened without waiting
 // and only when they are regular files (a FIFO or a device is refused);

@@ -25,19 +25,7 @@ std::string FindEntryAnyCase(const std::string& name) { return MatchEntry(".", n
 
 namespace {
 
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-void SyncDirectory(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
+using hostio::DirectoryOf;
 
 }  // namespace
 
@@ -58,10 +46,14 @@ int CreateNewFile(const std::string& name, const std::string& bytes) {
   ::umask(mask);
   if (::fchmod(fd, 0666 & ~mask) != 0) err = errno;
   if (err == 0) err = hostio::WriteWhole(fd, bytes.data(), bytes.size());
+  // On the disk before it takes the name: a power cut never leaves the name
+  // on an empty or partial file.
+  if (err == 0) err = hostio::SyncData(fd);
   if (::close(fd) != 0 && err == 0) err = errno;
   // A hard link never replaces an entry, nor follows a link of that name.
   if (err == 0 && ::link(temp.c_str(), name.c_str()) != 0) err = errno;
   ::unlink(temp.c_str());
+  if (err == 0) err = hostio::SyncDirectory(DirectoryOf(name));
   if (err == EEXIST) return kCreateExists;
   return err == 0 ? 0 : hostio::DosWriteError(err);
 }
@@ -85,8 +77,7 @@ int ReplaceFile(const std::string& path, const std::string& bytes, int mode) {
   if (fd < 0) return hostio::DosWriteError(err != 0 ? err : errno);
   if (::fchmod(fd, bits) != 0) err = errno;
   if (err == 0) err = hostio::WriteWhole(fd, bytes.data(), bytes.size());
-  if (err == 0) err = faults::NextWriteFault();
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (err == 0) err = hostio::SyncData(fd);
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err == 0) err = faults::NextWriteFault();
   if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
@@ -94,7 +85,10 @@ int ReplaceFile(const std::string& path, const std::string& bytes, int mode) {
     ::unlink(temp.c_str());
     return hostio::DosWriteError(err);
   }
-  SyncDirectory(DirectoryOf(target));
+  // The new name is in place: flushing it is past where a failure could
+  // still leave the old file, so it is neither counted nor failed.
+  const faults::Undoing done;
+  (void)hostio::SyncDirectory(DirectoryOf(target));
   return 0;
 }
 

@@ -18,9 +18,11 @@ int WriteWhole(int fd, const void* data, std::size_t len, off_t at) {
     if (const int injected = faults::NextWriteFault(); injected != 0) {
       // A failing disk may take part of the bytes first.
       const std::size_t part = (len - done) / 2;
+      if (part > 0) faults::BeforeWrite(fd, bytes + done, part, at < 0 ? -1 : at + static_cast<off_t>(done));
       if (part > 0) (void)(at < 0 ? ::write(fd, bytes + done, part) : ::pwrite(fd, bytes + done, part, at + static_cast<off_t>(done)));
       return injected;
     }
+    faults::BeforeWrite(fd, bytes + done, len - done, at < 0 ? -1 : at + static_cast<off_t>(done));
     const ssize_t w = at < 0 ? ::write(fd, bytes + done, len - done)
                              : ::pwrite(fd, bytes + done, len - done, at + static_cast<off_t>(done));
     if (w < 0) {
@@ -58,6 +60,52 @@ int CreateExclusive(const std::string& path, mode_t mode) {
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
+}
+
+int SyncData(int fd) {
+  if (const int injected = faults::NextWriteFault(); injected != 0) return injected;
+  while (::fdatasync(fd) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  faults::AfterSync(fd);
+  return 0;
+}
+
+int SyncDirectory(const std::string& dir) {
+  if (const int injected = faults::NextWriteFault(); injected != 0) return injected;
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? 0 : errno;  // nothing left to flush
+  int err = 0;
+  while (::fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    // Some file systems cannot flush a directory; their entries need none.
+    if (errno != EINVAL && errno != ENOTSUP) err = errno;
+    break;
+  }
+  ::close(fd);
+  return err;
+}
+
+int Remove(const std::string& path) {
+  if (const int injected = faults::NextWriteFault(); injected != 0) return injected;
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return errno;
+  return 0;
+}
+
+int Truncate(int fd, off_t size) {
+  if (const int injected = faults::NextWriteFault(); injected != 0) return injected;
+  faults::BeforeTruncate(fd, size);
+  while (::ftruncate(fd, size) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
 }
 
 int DosWriteError(int err) { return err == EIO ? kErrDiskWrite : DosErrorFromErrno(err); }

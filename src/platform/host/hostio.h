@@ -24,6 +24,18 @@ int OpenRegular(const std::string& path, int flags);
 // dangling one. The descriptor (write-only), or -1 with errno (EEXIST).
 int CreateExclusive(const std::string& path, mode_t mode);
 
+// The changing calls besides writes, each counted and failed by the fault
+// injector like a write and seen by the simulated power cut: flushing a
+// file's data to the disk, flushing a directory's entries (its path), removing
+// an entry, and cutting a file to a size. 0 or the errno of the failure.
+int SyncData(int fd);
+int SyncDirectory(const std::string& dir);
+int Remove(const std::string& path);
+int Truncate(int fd, off_t size);
+
+// The directory part of a path ("." when it has none).
+std::string DirectoryOf(const std::string& path);
+
 // The run-time error number of a write that failed with errno `err`: as
 // DosErrorFromErrno, but a failing disk (EIO) is a write fault (101) here.
 int DosWriteError(int err);

@@ -157,6 +157,12 @@ bool ReadText(const std::string& path, std::string& text) {
 void ReadFile(PlatformSettings& s, const std::string& path) {
   std::string text;
   if (!ReadText(path, text)) return;  // no file: the defaults
+  ApplySettingsText(s, text, path.c_str());
+}
+
+}  // namespace
+
+void ApplySettingsText(PlatformSettings& s, const std::string& text, const char* source) {
   std::istringstream in(text);
   std::string line;
   int number = 0;
@@ -167,9 +173,11 @@ void ReadFile(PlatformSettings& s, const std::string& path) {
     const auto eq = t.find('=');
     bool ok = false;
     if (eq != std::string::npos) ok = Apply(s, Trim(t.substr(0, eq)), Trim(t.substr(eq + 1)));
-    if (!ok) std::fprintf(stderr, "%s:%d: ignored: %s\n", path.c_str(), number, t.c_str());
+    if (!ok && source != nullptr) std::fprintf(stderr, "%s:%d: ignored: %s\n", source, number, t.c_str());
   }
 }
+
+namespace {
 
 void ApplyEnvironment(PlatformSettings& s) {
   if (const char* v = Env("DKWARD_ASPECT")) Apply(s, "aspect", v);

@@ -28,6 +28,11 @@ const PlatformSettings& Config();
 // settings are read again when next needed; false goes back to the
 // organizer's defaults.
 void UseInstallerDrives(bool on);
+// Applies the lines of a settings file's text to `s`; a line not understood
+// is passed over, with a message naming `source` on standard error unless
+// `source` is null.
+void ApplySettingsText(PlatformSettings& s, const std::string& text, const char* source);
+
 // Forget the loaded settings (tests change the environment between cases).
 void ReloadConfig();
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/faults.h"
 #include "platform/host/hostio.h"
 #include "platform/host/settings.h"
 #include "platform/run/exec.h"
@@ -114,6 +115,12 @@ CopyFail CopyOne(const std::string& src, const std::string& dest, int& err) {
     fchmod(out, ss.st_mode & 0777);
     const timespec times[2] = {ss.st_atim, ss.st_mtim};
     futimens(out, times);
+    // On the disk before it takes the name: a power cut never leaves the
+    // name on an empty or partial copy.
+    if (const int w = hostio::SyncData(out); w != 0) {
+      err = w;
+      fail = CopyFail::Write;
+    }
   }
   if (close(out) != 0 && fail == CopyFail::None) {
     err = errno;
@@ -123,7 +130,13 @@ CopyFail CopyOne(const std::string& src, const std::string& dest, int& err) {
     err = errno;
     fail = CopyFail::Write;
   }
-  if (fail != CopyFail::None) unlink(tmp.c_str());
+  if (fail != CopyFail::None) {
+    unlink(tmp.c_str());
+    return fail;
+  }
+  // The new name is in place; its flush can no longer leave the old copy.
+  const faults::Undoing done;
+  (void)hostio::SyncDirectory(dest.substr(0, slash == std::string::npos ? 0 : slash + 1) + ".");
   return fail;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -22,5 +23,13 @@ std::string ScreenshotName(const std::tm& when, int n);
 // link of the name, even a dangling one, counts as taken). The descriptor
 // (write-only) with its path in `path`; -1 when none can be made.
 int NewScreenshotFile(const std::tm& when, std::string& path);
+
+// Writes `rgb` (640x350, three bytes a pixel) as a PNG into the new file
+// `path` open on fd, and closes it. On any failure, the last flush inside the
+// close included, the file is removed and the result is false.
+bool WriteScreenshot(int fd, const std::string& path, const std::vector<unsigned char>& rgb);
+
+// What the window's title says after a screenshot that could not be written.
+constexpr const char* kScreenshotFailedTitle = "Deskward Plus 1.6 - the screenshot could not be written";
 
 }  // namespace plat

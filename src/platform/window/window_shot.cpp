@@ -23,11 +23,8 @@ void SurfaceToArgb(const Surface& surface, std::uint32_t* out, int pitch) {
   }
 }
 
-namespace {
-
-// Writes rgb (kScreenWidth*3 bytes a row) as a PNG into the new file `name`
-// open on fd; false on any failure (the file is then removed).
-bool WritePng(int fd, const char* name, const std::vector<png_byte>& rgb) {
+bool WriteScreenshot(int fd, const std::string& path, const std::vector<unsigned char>& rgb) {
+  const char* name = path.c_str();
   std::FILE* f = fdopen(fd, "wb");
   if (f == nullptr) {
     close(fd);
@@ -51,10 +48,14 @@ bool WritePng(int fd, const char* name, const std::vector<png_byte>& rgb) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  // The last bytes reach the file inside the close: a failure there leaves a
+  // cut PNG, which goes like any other.
+  if (std::fclose(f) != 0) {
+    std::remove(name);
+    return false;
+  }
+  return true;
 }
-
-}  // namespace
 
 // The exact 640x350 picture being shown, named by date and time.
 void Window::Screenshot() {
@@ -77,7 +78,8 @@ void Window::Screenshot() {
   localtime_r(&now, &tm);
   std::string path;
   const int fd = NewScreenshotFile(tm, path);
-  if (fd >= 0) WritePng(fd, path.c_str(), rgb);
+  const bool written = fd >= 0 && WriteScreenshot(fd, path, rgb);
+  SDL_SetWindowTitle(window, written ? "Deskward Plus 1.6" : kScreenshotFailedTitle);
 }
 
 }  // namespace plat
