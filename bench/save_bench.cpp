@@ -96,7 +96,7 @@ void BM_ImportThousandEvents(benchmark::State& state) {
     state.PauseTiming();
     Place::Write("HAPPOINT.DAT", "");
     state.ResumeTiming();
-    const exchange::ImportResult r = exchange::ImportCalendar(ics, false);
+    const exchange::ImportResult r = exchange::ImportCalendar(ics, exchange::ImportOptions{});
     if (r.changes.size() != 1000) state.SkipWithError("not every event was imported");
   }
 }

@@ -178,6 +178,7 @@ void EndSaveOrFail(RecordChannel& ch) {
   if (err != 0) {
     Rescue(ch, 0, nullptr);
     ForgetSave(ch);
+    errno = err;  // the report names the flush's error
     RuntimeError(hostio::DosWriteError(err), ch.place);
   }
   ForgetSave(ch);
@@ -235,6 +236,7 @@ int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, boo
       const faults::Undoing undo;
       (void)hostio::Remove(ch.journal.path);
       journal::Drop(ch.journal);
+      errno = err;  // the journal's error, not the removal's
       return hostio::DosWriteError(err);
     }
   }
@@ -251,6 +253,7 @@ int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, boo
   if (kept > 0) (void)hostio::WriteWhole(ch.fd, before.data(), static_cast<std::size_t>(kept), off);
   struct stat now;
   if (fstat(ch.fd, &now) == 0 && now.st_size > st.st_size) (void)hostio::Truncate(ch.fd, st.st_size);
+  errno = err;  // the write's error, not the undo's
   return hostio::DosWriteError(err);
 }
 
@@ -436,9 +439,11 @@ std::uint32_t ChannelReadFields(RecordChannel& ch, std::uint32_t first, std::uin
 void ChannelWrite(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf) {
   const int err = WriteRecord(ch, n, buf, false);
   if (err != 0) {
+    const int hostErr = errno;  // the report names the write's error, not the rescue's
     Rescue(ch, n, buf);
     EndFailedSave(ch);
     ForgetSave(ch);
+    errno = hostErr;
     RuntimeError(err, ch.place);
   }
 }
@@ -446,12 +451,14 @@ void ChannelWrite(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf) {
 void ChannelAppend(RecordChannel& ch, const std::uint8_t* buf) {
   const int err = WriteRecord(ch, 0, buf, true);
   if (err != 0) {
+    const int hostErr = errno;
     ioStatus = err;
     // The caller reports it: the rescue file is kept for that report.
     Rescue(ch, ChannelCount(ch), buf);
     EndFailedSave(ch);
     ForgetSave(ch);
     ioStatus = err;
+    errno = hostErr;
   }
 }
 
@@ -516,7 +523,10 @@ void SaveBatch::Finish() {
     ForgetSave(p);
     close(p.fd);
   }
-  if (err != 0) RuntimeError(hostio::DosWriteError(err), place);
+  if (err != 0) {
+    errno = err;
+    RuntimeError(hostio::DosWriteError(err), place);
+  }
 }
 
 void RecoverDataDirectory(const std::string& dir) { (void)journal::RecoverDirectory(dir); }
