@@ -55,7 +55,8 @@ Outcome Start(const Launch& run) {
   if (!run.failCall.empty())
     args = {"strace", "-qq", "-o", "/dev/null", "-e", "trace=" + run.failCall, "-e",
             "inject=" + run.failCall + ":error=" + run.failError + ":when=" + std::to_string(run.failOccurrence), "--"};
-  if (run.asNobody) args = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  // An ordinary user is one already: only root changes to nobody.
+  if (run.asNobody && geteuid() == 0) args = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
   args.push_back(run.program[0] == '/' ? run.program : std::string(DK_BUILD_DIR) + "/" + run.program);
   args.insert(args.end(), run.args.begin(), run.args.end());
   std::vector<char*> argv;
