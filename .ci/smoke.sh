@@ -2,8 +2,9 @@
 # Smoke test of the real window: runs dkward under Xvfb, presses keys, takes
 # F12 screenshots and checks them: the main screen, the DOS prompt on the text
 # screen (with a full-screen terminal program), back to the main screen, Esc.
-# Then the window is closed while the prompt runs a program, and the X server
-# is killed while a note is typed: the note must be saved.
+# Then the window is closed while the prompt runs a program, no process
+# outlives a run without a session bus, and the X server is killed while a
+# note is typed: the note must be saved.
 # Usage: .ci/smoke.sh BUILD_DIR     (needs xvfb, xdotool, python3)
 set -euo pipefail
 
@@ -251,6 +252,40 @@ wait_exit
 [[ "$rc" == 0 ]] || { cat "$data/dkward.out" >&2; fail "dkward did not end after the close (${rc:-still running})"; }
 app_pid=""
 ! kill -0 "$(cat "$data/shell.pid")" 2>/dev/null || fail "the prompt was not hung up"
+
+# Where no session bus runs (ssh, su, cron), nothing the program starts
+# outlives it: once the window and the day's notifications have ended, no
+# process carries the mark of their environment. A display of its own, since
+# a bus started for an earlier program of a display serves the later ones.
+Xvfb :$((${SMOKE_DISPLAY:-99} + 2)) -screen 0 1024x768x24 -nolisten tcp >"$data/xvfb3.log" 2>&1 &
+nobus_xvfb=$!
+trap 'kill "$nobus_xvfb" 2>/dev/null || true; xvfb_session_end' EXIT
+mark="dk-outlive-$$-$RANDOM"
+nobus() {
+  env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR -u SDL_AUDIODRIVER DISPLAY=":$((${SMOKE_DISPLAY:-99} + 2))" \
+    DK_OUTLIVE="$mark" "$@"
+}
+for _ in $(seq 50); do nobus xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+nobus "$build/dkward" >"$data/dkward.out" 2>&1 &
+app_pid=$!
+wid=$(nobus timeout 20 xdotool search --sync --name "Deskward Plus 1.6" | head -n 1) || fail "no window without a bus"
+nobus xdotool windowfocus "$wid" 2>/dev/null || true
+sleep 0.5
+nobus xdotool key F1
+sleep 0.3
+nobus xdotool type --delay 20 '12+3='
+nobus xdotool key Escape
+sleep 0.3
+nobus xdotool key Escape
+wait_exit
+[[ "$rc" == 0 ]] || { cat "$data/dkward.out" >&2; fail "dkward without a bus: exit code ${rc:-still running}"; }
+app_pid=""
+nobus "$build/dkward" --today --notify >/dev/null 2>&1 || true
+sleep 0.5
+# (grep's own environment lacks the mark; -a: some environments hold bytes that are no text)
+left=$(grep -alzx "DK_OUTLIVE=$mark" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | paste -sd, || true)
+kill "$nobus_xvfb" 2>/dev/null || true
+[[ -z "$left" ]] || fail "processes outlived the program: $(ps -o pid=,args= -p "$left" | tr '\n' ';')"
 
 # The display goes while a note is typed: the note is saved on the way out.
 Xvfb :$((${SMOKE_DISPLAY:-99} + 1)) -screen 0 1024x768x24 -nolisten tcp >"$data/xvfb2.log" 2>&1 &

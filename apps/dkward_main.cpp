@@ -13,7 +13,7 @@ namespace {
 const plat::CmdUsage kUsage = {
     "dkward",
     "[OPTION]...\n"
-    "  or:  dkward --today [--notify] [--date YYYY-MM-DD] [--data-dir DIR | --home]",
+    "  or:  dkward --today [--notify] [--quiet] [--date YYYY-MM-DD] [--data-dir DIR | --home]",
     "Deskward Plus 1.6, a personal organizer: calendar, daily planner, notes,\n"
     "reminders, phone book and calculator, with its data files in the current\n"
     "directory (or the one --data-dir or --home names). With --today it prints\n"

@@ -17,10 +17,10 @@ std::string DefaultDataHome() {
   return {};
 }
 
-std::string EnterDataDirectory(const std::string& dir) {
+std::string EnterDataDirectory(const std::string& dir, bool make) {
   if (dir.empty()) return "no directory named";
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  if (make) std::filesystem::create_directories(dir, ec);
   if (ec) return ec.message();
   if (!ChangeDirectory(dir)) return std::strerror(errno);
   return {};
@@ -34,7 +34,7 @@ const CmdOption kDataDirOption = {"data-dir", 'd', "DIR",
                                   "work in DIR (made when missing) instead of the current directory"};
 const CmdOption kHomeOption = {"home", 0, nullptr, "work in $DKWARD_HOME, else ~/deskward (made when missing)"};
 
-bool EnterChosenDirectory(const CmdLine& line, const char* program) {
+bool EnterChosenDirectory(const CmdLine& line, const char* program, bool make) {
   std::string dir;
   if (line.Has(kDataDirOption.name)) {
     dir = line.Value(kDataDirOption.name);
@@ -47,7 +47,7 @@ bool EnterChosenDirectory(const CmdLine& line, const char* program) {
   } else {
     return true;
   }
-  const std::string why = EnterDataDirectory(dir);
+  const std::string why = EnterDataDirectory(dir, make);
   if (why.empty()) return true;
   std::fprintf(stderr, "%s: cannot work in '%s': %s\n", program, dir.c_str(), why.c_str());
   return false;

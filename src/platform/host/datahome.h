@@ -10,17 +10,18 @@ namespace plat {
 // $DKWARD_HOME, else ~/deskward ("" when neither it nor HOME is set).
 std::string DefaultDataHome();
 
-// Makes `dir` (with any missing parents) and makes it the current directory.
-// "" when done, else the host's reason.
-std::string EnterDataDirectory(const std::string& dir);
+// Makes `dir` (with any missing parents; not when `make` is false) and makes
+// it the current directory. "" when done, else the host's reason.
+std::string EnterDataDirectory(const std::string& dir, bool make = true);
 
 // The options of every program that works on the data files.
 extern const CmdOption kDataDirOption;  // --data-dir=DIR, -d DIR
 extern const CmdOption kHomeOption;     // --home: DefaultDataHome()
 
-// Enters the directory those options ask for (--data-dir wins over --home).
+// Enters the directory those options ask for (--data-dir wins over --home),
+// made when missing unless `make` is false (a program that only reads).
 // True when none was asked for or it was entered; else false after a
 // message on standard error.
-bool EnterChosenDirectory(const CmdLine& line, const char* program);
+bool EnterChosenDirectory(const CmdLine& line, const char* program, bool make = true);
 
 }  // namespace plat
