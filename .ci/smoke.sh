@@ -12,6 +12,8 @@ build=$(cd "${1:?usage: smoke.sh BUILD_DIR}" && pwd)
 # shellcheck source=../tools/xvfb-session.sh
 . "$(dirname "$0")/../tools/xvfb-session.sh"
 xvfb_session "${SMOKE_DISPLAY:-99}"
+# The pixel checks below read the 640x350 picture itself; one run keeps F12's default.
+export DKWARD_SCREENSHOT=raw
 
 # Sanitizer builds: the desktop bus library keeps a buffer to the end.
 printf 'leak:libdbus-1.so\n' >"$data/lsan.supp"
@@ -262,7 +264,7 @@ nobus_xvfb=$!
 trap 'kill "$nobus_xvfb" 2>/dev/null || true; xvfb_session_end' EXIT
 mark="dk-outlive-$$-$RANDOM"
 nobus() {
-  env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR -u SDL_AUDIODRIVER DISPLAY=":$((${SMOKE_DISPLAY:-99} + 2))" \
+  env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR -u SDL_AUDIODRIVER -u DKWARD_SCREENSHOT DISPLAY=":$((${SMOKE_DISPLAY:-99} + 2))" \
     DK_OUTLIVE="$mark" "$@"
 }
 for _ in $(seq 50); do nobus xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
@@ -271,6 +273,20 @@ app_pid=$!
 wid=$(nobus timeout 20 xdotool search --sync --name "Deskward Plus 1.6" | head -n 1) || fail "no window without a bus"
 nobus xdotool windowfocus "$wid" 2>/dev/null || true
 sleep 0.5
+# F12 by default saves the picture as the window shows it, at 4:3: row Y of
+# the PNG is row Y*350/480 of the screen.
+rm -f "$data"/dkward-*.png
+nobus xdotool key F12
+for _ in $(seq 50); do ls "$data"/dkward-*.png >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 0.2
+png=$(ls "$data"/dkward-*.png 2>/dev/null | head -n 1)
+[[ -n "$png" ]] || fail "F12 saved no screenshot"
+[[ "$(png_tool size "$png")" == "640 480" ]] || fail "the screenshot is $(png_tool size "$png"), not 640x480 as shown"
+[[ "$(png_tool pixel "$png" 300 7)" == "170 170 170" ]] || fail "4:3 screenshot: title bar is not grey"
+[[ "$(png_tool pixel "$png" 300 50)" == "0 0 0" ]] || fail "4:3 screenshot: row 36 is not black"
+[[ "$(png_tool pixel "$png" 0 55)" == "0 85 170" ]] || fail "4:3 screenshot: work area dot at (0,40) is not the configured blue"
+[[ "$(png_tool pixel "$png" 320 471)" == "170 170 170" ]] || fail "4:3 screenshot: bottom bar is not grey"
+rm -f "$png"
 nobus xdotool key F1
 sleep 0.3
 nobus xdotool type --delay 20 '12+3='

@@ -90,6 +90,12 @@ bool Apply(PlatformSettings& s, const std::string& rawKey, const std::string& va
     s.renderer = v;
     return true;
   }
+  if (key == "screenshot") {
+    const std::string v = Lower(value);
+    if (v != "shown" && v != "raw") return false;
+    s.screenshot = v;
+    return true;
+  }
   if (key == "lpt1") {
     s.lpt1 = value;
     return true;
@@ -140,6 +146,7 @@ void ApplyEnvironment(PlatformSettings& s) {
   if (const char* v = Env("DKWARD_ASPECT")) Apply(s, "aspect", v);
   if (const char* v = Env("DKWARD_SCALE")) Apply(s, "scale", v);
   if (const char* v = Env("DKWARD_RENDERER")) Apply(s, "renderer", v);
+  if (const char* v = Env("DKWARD_SCREENSHOT")) Apply(s, "screenshot", v);
   if (const char* v = Env("DKWARD_LPT1")) s.lpt1 = v;
   for (int i = 0; i < 4; ++i) {
     const std::string name = "DKWARD_COM" + std::to_string(i + 1);
@@ -169,10 +176,14 @@ const PlatformSettings& Config() {
       if (const char* home = Env("HOME")) s->drives[2] = HostDir(home);
     } else {
       s->drives[2] = CurrentDir();
+      // The backup's floppy: a directory beside the data files.
+      s->drives[0] = CurrentDir() + "/backup";
     }
+    const std::string backup = s->drives[0];
     const std::string path = PlatformConfPath();
     if (!path.empty()) ReadFile(*s, path);
     ApplyEnvironment(*s);
+    s->backupDefault = !installerDrives && s->drives[0] == backup;
     loaded = std::move(s);
   }
   return *loaded;
