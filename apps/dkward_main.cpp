@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dkmake/dkmake.h"
 #include "exchange/today_run.h"
 #include "platform/headless/backend.h"
 #include "platform/host/datahome.h"
@@ -34,7 +35,9 @@ int main(int argc, char** argv) {
       plat::UseWindow();  // the host's date; no window is opened
       return exchange::TodayMain(argc, argv, stdout, stderr);
     }
-  return plat::RunMain(argc, argv, kUsage, [](const plat::CmdLine&) {
+  return plat::RunMain(argc, argv, kUsage, [](const plat::CmdLine& line) {
+    // Typed in a directory without data, it works where the menu's does.
+    plat::UseHomeWhenNoDataHere(line, "dkward", dkmake::DataFileNames());
     plat::UseWindow();
     return shell::RunDkward();
   });

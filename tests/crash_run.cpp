@@ -76,6 +76,7 @@ Outcome Start(const Launch& run) {
     if (!run.script.empty()) setenv("DKWARD_KEY_SCRIPT", scriptPath.c_str(), 1);
     setenv("DKWARD_PLATFORM_CONF", (work + "/no-platform.conf").c_str(), 1);
     setenv("DKWARD_DRIVE_A", (run.dir + "/A").c_str(), 1);  // the backup's floppy
+    setenv("DKWARD_HOME", run.dir.c_str(), 1);  // a start without data files stays in the directory
     unsetenv("DKWARD_PROGRAM_DIR");
     unsetenv("DKWARD_DATA_DIR");
     execvp(argv[0], argv.data());

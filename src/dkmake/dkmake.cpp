@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/core/exitcode.h"
 #include "platform/host/hostfile.h"
@@ -95,6 +96,12 @@ void ShowMessage(const char* message, bool terminal) {
 }
 
 }  // namespace
+
+std::vector<std::string> DataFileNames() {
+  std::vector<std::string> names;
+  for (const Step& step : kSteps) names.push_back(step.name);
+  return names;
+}
 
 int RunDkmake() {
   const bool terminal = plat::StdoutIsTerminal();

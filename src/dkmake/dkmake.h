@@ -2,9 +2,14 @@
 // current directory. Returns the exit code (a failed creation is a run-time
 // error, which unwinds as plat::ExitRequest).
 #pragma once
+#include <string>
+#include <vector>
 
 namespace dkmake {
 
 int RunDkmake();
+
+// The names of the files it makes, in its order.
+std::vector<std::string> DataFileNames();
 
 }  // namespace dkmake

@@ -2,6 +2,7 @@
 #include "exchange/today_run.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "exchange/cli.h"
@@ -97,6 +98,7 @@ int TodayMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
   if (line.exitCode >= 0) return FinishOn(line, out, err);
   // It only reads: a data directory that is not there is not made.
   if (!plat::EnterChosenDirectory(line, "dkward", false)) return 2;
+  plat::UseHomeWhenNoDataHere(line, "dkward", {std::begin(kSummaryFiles), std::end(kSummaryFiles)}, false);
   TodayRequest request;
   request.date = line.Value("date");
   request.notify = line.Has("notify");

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/host/files.h"
+#include "platform/host/hostfile.h"
 
 namespace plat {
 
@@ -51,6 +52,23 @@ bool EnterChosenDirectory(const CmdLine& line, const char* program, bool make) {
   if (why.empty()) return true;
   std::fprintf(stderr, "%s: cannot work in '%s': %s\n", program, dir.c_str(), why.c_str());
   return false;
+}
+
+bool UseHomeWhenNoDataHere(const CmdLine& line, const char* program, const std::vector<std::string>& names,
+                           bool make) {
+  if (line.Has(kDataDirOption.name) || line.Has(kHomeOption.name)) return false;
+  for (const std::string& name : names)
+    if (!FindEntryAnyCase(name).empty()) return false;
+  const std::string home = DefaultDataHome();
+  if (home.empty()) return false;
+  std::error_code ec;
+  const std::string here = CurrentDirectory();
+  if (std::filesystem::equivalent(here, home, ec)) return false;
+  if (!make && !std::filesystem::is_directory(home, ec)) return false;
+  if (!EnterDataDirectory(home, make).empty()) return false;
+  std::fprintf(stderr, "%s: no data files in %s; working in %s (--data-dir . works here)\n", program,
+               here.c_str(), home.c_str());
+  return true;
 }
 
 }  // namespace plat

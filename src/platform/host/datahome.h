@@ -2,6 +2,7 @@
 // is not started from a directory of the user's choosing.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/cmdline.h"
 
@@ -23,5 +24,13 @@ extern const CmdOption kHomeOption;     // --home: DefaultDataHome()
 // True when none was asked for or it was entered; else false after a
 // message on standard error.
 bool EnterChosenDirectory(const CmdLine& line, const char* program, bool make = true);
+
+// A program started with neither --data-dir nor --home, in a directory that
+// holds none of the data files `names` (any letter case), works in
+// DefaultDataHome() instead (made when missing, unless `make` is false; then
+// only one that exists is used), with a line on standard error saying so.
+// True when it moved there.
+bool UseHomeWhenNoDataHere(const CmdLine& line, const char* program, const std::vector<std::string>& names,
+                           bool make = true);
 
 }  // namespace plat
