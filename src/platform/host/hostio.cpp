@@ -18,7 +18,10 @@ int WriteWhole(int fd, const void* data, std::size_t len, off_t at) {
     if (const int injected = faults::NextWriteFault(); injected != 0) {
       // A failing disk may take part of the bytes first.
       const std::size_t part = (len - done) / 2;
-      if (part > 0) (void)(at < 0 ? ::write(fd, bytes + done, part) : ::pwrite(fd, bytes + done, part, at + static_cast<off_t>(done)));
+      if (part > 0) {
+        const ssize_t taken = at < 0 ? ::write(fd, bytes + done, part) : ::pwrite(fd, bytes + done, part, at + static_cast<off_t>(done));
+        (void)taken;  // what it took does not matter: the write fails
+      }
       return injected;
     }
     const ssize_t w = at < 0 ? ::write(fd, bytes + done, len - done)
