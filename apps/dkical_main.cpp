@@ -3,10 +3,10 @@
 
 #include "exchange/ical_cli.h"
 #include "platform/core/exitcode.h"
-#include "platform/headless/backend.h"
+#include "platform/core/hostclock.h"
 
 int main(int argc, char** argv) {
-  plat::UseWindow();  // the host's date; no window is opened
+  plat::UseHostClock();  // the host's date for the exports' reminders
   try {
     return exchange::IcalMain(argc, argv, stdout, stderr);
   } catch (const plat::ExitRequest& request) {

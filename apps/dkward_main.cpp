@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dkmake/dkmake.h"
+#include "exchange/alarms_run.h"
 #include "exchange/today_run.h"
 #include "platform/headless/backend.h"
 #include "platform/host/datahome.h"
@@ -14,12 +15,14 @@ namespace {
 const plat::CmdUsage kUsage = {
     "dkward",
     "[OPTION]...\n"
-    "  or:  dkward --today [--notify] [--quiet] [--date YYYY-MM-DD] [--data-dir DIR | --home]",
+    "  or:  dkward --today [--notify] [--quiet] [--date YYYY-MM-DD] [--data-dir DIR | --home]\n"
+    "  or:  dkward --alarms [--print] [--now YYYY-MM-DDTHH:MM] [--data-dir DIR | --home]",
     "Deskward Plus 1.6, a personal organizer: calendar, daily planner, notes,\n"
     "reminders, phone book and calculator, with its data files in the current\n"
     "directory (or the one --data-dir or --home names). With --today it prints\n"
     "the day's reminder, appointments, planner rows and notes instead (--notify:\n"
-    "as desktop notifications) and opens no window.\n"
+    "as desktop notifications) and opens no window; with --alarms it announces\n"
+    "the planner hours and reminders that are due now.\n"
     "Keys on the main screen: the red letter of each button; Esc ends the program.\n"
     "F12 saves a screenshot; Alt+Enter toggles full screen.\n"
     "Window, printer and serial ports: ~/.config/deskward/platform.conf.",
@@ -34,6 +37,11 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--today") == 0) {
       plat::UseWindow();  // the host's date; no window is opened
       return exchange::TodayMain(argc, argv, stdout, stderr);
+    }
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--alarms") == 0) {
+      plat::UseWindow();  // the host's clock; no window is opened
+      return exchange::AlarmsMain(argc, argv, stdout, stderr);
     }
   return plat::RunMain(argc, argv, kUsage, [](const plat::CmdLine& line) {
     // Typed in a directory without data, it works where the menu's does.

@@ -124,4 +124,10 @@ int RunDkmake() {
   return 0;
 }
 
+const char* FirstMissingFile() {
+  for (const Step& step : kSteps)
+    if (plat::FindEntryAnyCase(step.name).empty()) return step.name;
+  return nullptr;
+}
+
 }  // namespace dkmake

@@ -12,4 +12,8 @@ int RunDkmake();
 // The names of the files it makes, in its order.
 std::vector<std::string> DataFileNames();
 
+// The first file the creator makes that has no entry in the current
+// directory, in its order; nullptr when every one is there.
+const char* FirstMissingFile();
+
 }  // namespace dkmake

@@ -43,9 +43,10 @@ int Export(const plat::CmdLine& line, std::FILE* out, std::FILE* err) {
   DayRange range;
   if (!DayOption(line.Value("from"), range.from, err) || !DayOption(line.Value("to"), range.to, err)) return 2;
   if (!plat::EnterChosenDirectory(line, "dkical")) return 2;
-  const ExportResult result = ExportCalendar(range, plat::GetDate().year);
+  const ExportResult result = ExportCalendar(range, plat::GetDate().year, [&](std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), out);
+  });
   Report(result.problems, err, "dkical: ");
-  std::fwrite(result.ics.data(), 1, result.ics.size(), out);
   return 0;
 }
 

@@ -1,6 +1,8 @@
 // The phone book to and from vCard 4.0.
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace exchange {
@@ -14,6 +16,9 @@ struct VcardExport {
 // The non-empty cards of HBPHONE.dat (read, never written), mapped by the
 // phone-book kind of DKWARD.cfg.
 VcardExport ExportCards();
+// The same, handed to `write` a piece at a time (`vcf` stays empty).
+using CardWriter = std::function<void(std::string_view)>;
+VcardExport ExportCards(const CardWriter& write);
 
 struct VcardImport {
   std::vector<std::string> changes;   // one line per card added

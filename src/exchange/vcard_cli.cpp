@@ -36,9 +36,8 @@ int VcardMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
   if (!exporting && !ReadInputFile(line.args[1], text, "dkvcard", err)) return 1;
   if (!plat::EnterChosenDirectory(line, "dkvcard")) return 2;
   if (exporting) {
-    const VcardExport result = ExportCards();
+    const VcardExport result = ExportCards([&](std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); });
     Report(result.problems, err, "dkvcard: ");
-    std::fwrite(result.vcf.data(), 1, result.vcf.size(), out);
     return 0;
   }
   const VcardImport result = ImportCards(text, line.Has("dry-run"));

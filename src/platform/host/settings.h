@@ -1,4 +1,4 @@
-// The platform layer's own settings (window, drives, LPT1, COM ports), kept in
+// The platform layer's own settings (window, drives, LPT1, COM ports, alarms), kept in
 // $XDG_CONFIG_HOME/deskward/platform.conf with DKWARD_* environment overrides.
 #pragma once
 #include <string>
@@ -14,6 +14,12 @@ struct PlatformSettings {
   std::string com[4] = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
   std::string drives[26];      // host directory of each drive letter, empty: not ready
   bool backupDefault = false;  // drive A is the default "backup" directory, made at the first copy
+  // dkward --alarms: minutes before a planner hour that it is announced
+  // (0-1440), the time of day from which the day's reminders are (minutes
+  // after midnight, written HH:MM), and whether the day's note comes with them.
+  int alarmLead = 10;
+  int alarmReminders = 9 * 60;
+  bool alarmNote = false;
 };
 
 // Loaded once on first use. Drive C is the current directory of that moment
