@@ -27,6 +27,12 @@ for program in dkward dkmake dkpasswd dkinstall; do
   [[ -f "$prefix/share/man/man1/$program.1.gz" ]] || fail "no man page for $program"
 done
 [[ -x "$prefix/lib/deskward/package/DKWARD.EXE" ]] || fail "no package directory for dkinstall"
+# The companion programs, installed under their names and in the package directory.
+for program in lists ideabin months chimer utility menu; do
+  [[ "$("$prefix/bin/$program" --version)" == "Deskward Plus 1.6" ]] || fail "installed $program --version"
+  [[ -f "$prefix/share/man/man1/$program.1.gz" ]] || fail "no man page for $program"
+  [[ -x "$prefix/lib/deskward/package/${program^^}.EXE" ]] || fail "no ${program^^}.EXE in the package directory"
+done
 desktop="$prefix/share/applications/deskward.desktop"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop" || fail "desktop entry"; fi
 # The AppStream entry software centres list the program by: nothing to report.

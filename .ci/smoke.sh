@@ -209,6 +209,16 @@ xdotool key Return
 sleep 0.5
 check_main_screen_pixels "$(screenshot)"
 
+# Todo: the list keeper on the text screen, in blue and grey, and back.
+xdotool key t
+sleep 1
+png=$(screenshot)
+[[ "$(png_tool pixel "$png" 100 5)" == "170 170 170" ]] || fail "the list keeper's title bar is not grey"
+[[ "$(png_tool pixel "$png" 600 110)" == "0 0 170" ]] || fail "the list keeper's work area is not blue"
+xdotool key Escape
+sleep 0.5
+check_main_screen_pixels "$(screenshot)"
+
 xdotool key Escape
 wait_exit
 [[ -n "$rc" ]] || fail "dkward did not end after Esc"

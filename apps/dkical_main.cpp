@@ -1,6 +1,7 @@
 // dkical: iCalendar export and import. Everything but this entry point lives in the libraries.
 #include <cstdio>
 
+#include "exchange/cli.h"
 #include "exchange/ical_cli.h"
 #include "platform/core/exitcode.h"
 #include "platform/core/hostclock.h"
@@ -8,7 +9,7 @@
 int main(int argc, char** argv) {
   plat::UseHostClock();  // the host's date for the exports' reminders
   try {
-    return exchange::IcalMain(argc, argv, stdout, stderr);
+    return exchange::CloseStandardOutput("dkical", exchange::IcalMain(argc, argv, stdout, stderr));
   } catch (const plat::ExitRequest& request) {
     return request.code;
   }

@@ -4,6 +4,7 @@
 
 #include "dkmake/dkmake.h"
 #include "exchange/alarms_run.h"
+#include "exchange/cli.h"
 #include "exchange/today_run.h"
 #include "platform/headless/backend.h"
 #include "platform/host/datahome.h"
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--today") == 0) {
       plat::UseWindow();  // the host's date; no window is opened
-      return exchange::TodayMain(argc, argv, stdout, stderr);
+      return exchange::CloseStandardOutput("dkward", exchange::TodayMain(argc, argv, stdout, stderr));
     }
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--alarms") == 0) {

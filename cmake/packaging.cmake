@@ -8,6 +8,9 @@ foreach(program dkward dkmake dkpasswd dkinstall dkical dkvcard)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
+foreach(program IN LISTS DK_COMPANIONS)
+  install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endforeach()
 install(FILES data/HELP.DAT DESTINATION ${CMAKE_INSTALL_DATADIR}/deskward)
 
 # The package directory that dkinstall copies from, kept with the programs'

@@ -6,6 +6,7 @@
 
 #include "calendar/calendar.h"
 #include "calendar_fixture.h"
+#include "envguard.h"
 #include "platform/core/clock.h"
 #include "platform/core/surface.h"
 #include "platform/headless/headless.h"
@@ -231,6 +232,8 @@ TEST_F(Links, AltDLeavesAPlannerThatNoLongerCarriesTheDay) {
 }
 
 TEST_F(Links, YearStartsTheYearProgramOnTheCalendarsDay) {
+  dktest::EnvGuard env;
+  env.Set("DKWARD_PROGRAM_DIR", dir.path());  // the stand-in, not the package's program
   dir.Write("months.exe", "#!/bin/sh\necho \"$DKWARD_DATE [$*]\" >> \"" + dir.path() + "/run.log\"\n");
   chmod((dir.path() + "/months.exe").c_str(), 0755);
   Right(3);

@@ -188,14 +188,14 @@ TEST_F(ExecTest, OwnProgramIsFoundBesideTheRunningOneFirst) {
   env.Set("DKWARD_PROGRAM_DIR", Abs("bin"));
   Script("bin/dkmake");
   Script("dkmake.exe");
-  Script("bin/ideabin");  // only dkmake is widened
+  Script("bin/logo");  // only the package's own programs are widened
   std::uint16_t r = 99;
   EXPECT_EQ(plat::FindProgram("Dkmake.exe", r), Abs("bin/dkmake"));
   EXPECT_EQ(r, 0);
   EXPECT_EQ(plat::RunProgram("Dkmake.exe", ""), 0);
   EXPECT_EQ(plat::RunProgram("DKMAKE", ""), 0);
   EXPECT_EQ(Log(), "bin/dkmake\nbin/dkmake\n");
-  EXPECT_EQ(plat::RunProgram("ideabin.exe", ""), 2);
+  EXPECT_EQ(plat::RunProgram("logo.exe", ""), 2);
   // The installed copy's spelling, in any letter case.
   fs::remove(Abs("bin/dkmake"));
   Script("bin/DkMake.Exe");

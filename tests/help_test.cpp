@@ -133,23 +133,26 @@ TEST_F(Help, ProgramCopyIsUsedWhenTheDirectoryHasNone) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(ui::helpText), 4), "$1\r\n");
 }
 
+// The organizer's nine pages end inside its 9001 cells; the companion
+// programs' pages (10 on) follow them.
 TEST_F(Help, ShippedFileHasNinePagesThatFitThePanel) {
   std::ifstream in(DK_SOURCE_DIR "/data/HELP.DAT", std::ios::binary);
   ASSERT_TRUE(in.good());
   std::stringstream ss;
   ss << in.rdbuf();
   const std::string text = ss.str();
-  ASSERT_LE(text.size(), 9001u);
   std::vector<std::size_t> marks;
   for (std::size_t i = 0; i < text.size(); ++i)
     if (text[i] == '$') marks.push_back(i);
-  ASSERT_GE(marks.size(), 9u);
-  for (int page = 1; page <= 9; ++page) {
+  ASSERT_GE(marks.size(), 10u);
+  ASSERT_LT(marks[9], 9001u);
+  for (int page = 1; page < static_cast<int>(marks.size()); ++page) {
     SCOPED_TRACE(page);
     const std::size_t at = marks[page - 1];
-    ASSERT_EQ(text.substr(at, 4), "$" + std::to_string(page) + "\r\n");
-    const std::size_t end = page < static_cast<int>(marks.size()) ? marks[page] : text.size();
-    const std::string body = text.substr(at + 4, end - at - 4);
+    const std::string marker = "$" + std::to_string(page) + "\r\n";
+    ASSERT_EQ(text.substr(at, marker.size()), marker);
+    const std::size_t end = marks[page];
+    const std::string body = text.substr(at + marker.size(), end - at - marker.size());
     ASSERT_GE(body.size(), 2u);
     ASSERT_EQ(body.substr(body.size() - 2), "\r\n");
     int lines = 0;

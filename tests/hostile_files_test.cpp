@@ -110,8 +110,9 @@ TEST_F(Hostile, LinksTheUserMadeAreFollowed) {
     Restore(outside, s->before);
     for (const auto& [name, bytes] : s->before) fs::create_symlink(outside + "/" + name, data + "/" + name);
     EXPECT_TRUE(EndedCleanly(Play(*s, data)));
-    EXPECT_EQ(Differences(Comparable(*s, Snapshot(outside)), After(*s)), "");
-    EXPECT_TRUE(Snapshot(data).empty());  // only the links
+    // The writers' lock file is the program's own, in the directory itself.
+    EXPECT_EQ(Differences(Comparable(*s, Snapshot(outside)), Kept(After(*s))), "");
+    EXPECT_TRUE(Kept(Snapshot(data)).empty());  // only the links
   }
 }
 
@@ -190,7 +191,9 @@ TEST_F(Hostile, FilesTheUserMayNotReadOrWrite) {
       {"reminder", "HREMIND.DAT", 0444, "Runtime error 5 at WriteNote.\n"},
       {"phone cards", "HBPHONE.dat", 0444, "Runtime error 5 at WritePhoneRecord.\n"},
       {"day notes", "HAPPOINT.dat", 0444, "Runtime error 5 at WriteNote.\n"},
-      {"ical import", "HAPPOINT.dat", 0444, "Runtime error 5 at WriteNote.\n"},
+      {"ical import", "HAPPOINT.dat", 0444,
+       "dkical: cannot write HAPPOINT.DAT in DATA: Permission denied\n"
+       "dkical: 0 event(s) were written before the failure (listed above), nothing after it\n"},
       {"note update", "DKWARD.cfg", 0000, ""},
       {"note update", "HELP.DAT", 0000, ""},
       {"password", "DKWARD.cfg", 0444,
@@ -211,7 +214,9 @@ TEST_F(Hostile, FilesTheUserMayNotReadOrWrite) {
     for (const auto& [name, bytes] : before) chmod((data + "/" + name).c_str(), name == c.name ? c.mode : 0666);
     const Outcome o = Play(s, data, true);
     EXPECT_TRUE(EndedCleanly(o));
-    EXPECT_EQ(o.err, c.err);
+    std::string want = c.err;
+    if (const std::size_t at = want.find(" DATA:"); at != std::string::npos) want.replace(at + 1, 4, data);
+    EXPECT_EQ(o.err, want);
     chmod(data.c_str(), 0755);
     chmod((data + "/" + c.name).c_str(), 0644);  // read back by any user, not only root
     const Files got = Comparable(s, Snapshot(data));

@@ -219,17 +219,19 @@ TEST_F(Installer, OnlyStartedFromAFloppy) {
 
 TEST_F(Installer, TheBuiltPackageInstallsProgramsThatRun) {
   const fs::path package = fs::path(DK_BUILD_DIR) / "package";
-  for (const char* name : {"DKWARD.EXE", "DKMAKE.EXE", "HELP.DAT", "README.DOC", "HNOTE.DAT"})
-    ASSERT_TRUE(fs::is_regular_file(package / name)) << name;
+  const char* const kOurs[] = {"DKWARD.EXE", "DKMAKE.EXE", "HELP.DAT",   "README.DOC",  "HNOTE.DAT", "LISTS.EXE",
+                               "IDEABIN.EXE", "MONTHS.EXE", "CHIMER.EXE", "UTILITY.EXE", "MENU.EXE",  "REGISTER.TXT"};
+  for (const char* name : kOurs) ASSERT_TRUE(fs::is_regular_file(package / name)) << name;
   EXPECT_EQ(fs::file_size(package / "HNOTE.DAT"), 0u);
   env->Set("DKWARD_DRIVE_A", package.string());
   plat::ReloadConfig();
   plat::ChangeDirectory(package.string());
-  Answer("c", "", "y", std::string(10, 'k') + " ");  // ten files of the list are not ours
+  // Only VORUVOV.EXE, LOGO.EXE and LOGO.DAT of the list are not ours.
+  Answer("c", "", "y", std::string(3, 'k') + " ");
   EXPECT_EQ(Run(), -1);
   EXPECT_EQ(plat::headless::Pending(), 0u);
-  for (const char* name : {"DKWARD.EXE", "DKMAKE.EXE", "HELP.DAT", "README.DOC", "HNOTE.DAT"})
-    EXPECT_TRUE(ReadHost(Target() / name) == ReadHost(package / name)) << name;
+  for (const char* name : kOurs) EXPECT_TRUE(ReadHost(Target() / name) == ReadHost(package / name)) << name;
+  for (const char* name : {"VORUVOV.EXE", "LOGO.EXE", "LOGO.DAT"}) EXPECT_FALSE(fs::exists(Target() / name)) << name;
   // The installed data-file creator runs from the new directory.
   const std::string run = "cd '" + Target().string() + "' && ./DKMAKE.EXE >/dev/null";
   EXPECT_EQ(std::system(run.c_str()), 0);

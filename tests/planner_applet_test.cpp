@@ -249,6 +249,8 @@ TEST_F(Planner, HelpRedrawsWithTheBarOnRowZero) {
 }
 
 TEST_F(Planner, AlarmHandsOverToTheAlarmProgramOnlyWithThePrinterOption) {
+  dktest::EnvGuard env;
+  env.Set("DKWARD_PROGRAM_DIR", dir.path());  // the stand-in, not the package's program
   const std::string log = dir.path() + "/run.log";
   struct Case {
     int option;

@@ -34,6 +34,10 @@ class Switches : public dktest::AppTest {
     AppTest::SetUp();
     fs::create_directory(dir.path() + "/bin");
     env.Set("PATH", dir.path() + "/bin");
+    // The stand-ins, not the package's programs, beside the shipped help.
+    env.Set("DKWARD_PROGRAM_DIR", dir.path() + "/bin");
+    std::filesystem::copy_file(DK_BUILD_DIR "/HELP.DAT", dir.path() + "/bin/HELP.DAT",
+                               std::filesystem::copy_options::overwrite_existing);
     env.Set("COMSPEC", dir.path() + "/bin/prompt.sh");
     env.Set("DKWARD_PLATFORM_CONF", dir.path() + "/none.conf");
     env.Set("DKWARD_DRIVE_A", std::nullopt);

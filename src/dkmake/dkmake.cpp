@@ -103,12 +103,12 @@ std::vector<std::string> DataFileNames() {
   return names;
 }
 
-int RunDkmake() {
+int RunDkmake(bool quiet) {
   const bool terminal = plat::StdoutIsTerminal();
   bool shown = false;
   for (const Step& step : kSteps) {
     if (!plat::FindEntryAnyCase(step.name).empty()) continue;
-    if (step.message != nullptr) {
+    if (step.message != nullptr && !quiet) {
       ShowMessage(step.message, terminal);
       shown = true;
     }

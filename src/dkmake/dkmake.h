@@ -1,13 +1,14 @@
 // The data-file creator: makes every missing data file and DKWARD.cfg in the
 // current directory. Returns the exit code (a failed creation is a run-time
-// error, which unwinds as plat::ExitRequest).
+// error, which unwinds as plat::ExitRequest). `quiet` leaves out the progress
+// lines, for the tools whose standard output is their report.
 #pragma once
 #include <string>
 #include <vector>
 
 namespace dkmake {
 
-int RunDkmake();
+int RunDkmake(bool quiet = false);
 
 // The names of the files it makes, in its order.
 std::vector<std::string> DataFileNames();

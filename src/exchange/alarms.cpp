@@ -16,6 +16,7 @@
 #include "records/hours.h"
 #include "records/noterec.h"
 #include "records/reminderslots.h"
+#include "records/todorec.h"
 #include "state/settings.h"
 
 namespace exchange {
@@ -171,6 +172,23 @@ void DayNote(long today, AlarmCheck& check) {
   if (!lines.empty()) check.due.push_back({IsoOf(today) + " note", "Appointment", Joined(lines), false});
 }
 
+// The open to-dos of the list due today or before, once a day each.
+void Todos(long today, AlarmCheck& check) {
+  std::string error;
+  if (!lists::ForEachTodo(
+          [&](const lists::Todo& t, const notes::NoteRecord& r) {
+            if (t.done || t.due < 0 || t.due > today) return;
+            Announcement a;
+            const std::string title = OneLine(plat::Cp437ToUtf8(t.title));
+            a.summary = t.due == today ? "To-do: " + title : "To-do overdue since " + lists::DueText(t.due) + ": " + title;
+            a.body = Joined(BodyLines(r.body, kReminderColumns, kReminderRows));
+            a.id = IsoOf(today) + " todo " + std::to_string(t.record) + " " + title;
+            check.due.push_back(std::move(a));
+          },
+          error))
+    check.problems.push_back(error);
+}
+
 bool Number(const std::string& text, std::size_t from, std::size_t length, int& value) {
   value = 0;
   for (std::size_t i = from; i < from + length; ++i) {
@@ -204,6 +222,7 @@ AlarmCheck DueAlarms(const AlarmMoment& now, const AlarmSettings& settings, cons
   // again once they were announced.
   if (minuteOfDay >= settings.reminders) {
     Reminders(today, check);
+    Todos(today, check);
     if (settings.note && announced.count(IsoOf(today) + " note") == 0) DayNote(today, check);
   }
   std::erase_if(check.due, [&](const Announcement& a) { return announced.count(a.id) != 0; });

@@ -5,7 +5,9 @@
 #include <ctime>
 
 #include "exchange/ical.h"
+#include "exchange/ical_todo.h"
 #include "exchange/ical_write.h"
+#include "exchange/placement.h"
 #include "exchange/today.h"
 #include "platform/core/clock.h"
 #include "platform/core/cp437.h"
@@ -158,9 +160,7 @@ void Reminders(Sink& cal, const DayRange& range, int thisYear, ExportResult& out
               out.problems.push_back("reminder " + std::to_string(n + 1) + " skipped, its date does not read: " + heading);
               return true;
             }
-            const std::size_t dash = heading.find(" - ");
-            std::string summary = dash == std::string::npos ? heading : heading.substr(dash + 3);
-            if (summary.find_first_not_of(' ') == std::string::npos) summary = heading;
+            const std::string summary = ReminderSummary(heading);
             IcalEvent event{Uid("hremind", n, Stamp(0, m, d).substr(4)), y, m, d, -1, summary,
                             Joined(AllRows(r.body, kWideColumns, kWideRows)), true};
             AddEvent(cal, event);
@@ -183,6 +183,7 @@ ExportResult ExportCalendar(const DayRange& range, int thisYear, const CalendarW
   DayNotes(cal, range, out);
   PlannerRows(cal, range, out);
   Reminders(cal, range, thisYear, out);
+  AppendTodos(cal.piece, range, out.problems);
   cal.piece += "END:VCALENDAR\r\n";
   write(cal.piece);
   return out;

@@ -1,16 +1,19 @@
 // The day's summary, read straight from the record files.
 #include "exchange/today.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 
+#include "platform/core/clock.h"
 #include "platform/core/cp437.h"
 #include "platform/host/readonly.h"
 #include "records/dailyrec.h"
 #include "records/dates.h"
 #include "records/heading.h"
 #include "records/noterec.h"
+#include "records/todorec.h"
 #include "state/settings.h"
 
 namespace exchange {
@@ -108,6 +111,25 @@ void NoteSection(DaySummary& s) {
   Add(s, "Note pad", std::move(lines));
 }
 
+// The open to-dos of the list that are due on the day or were due before it.
+void TodoSection(DaySummary& s, int year, int month, int day) {
+  const long today = plat::DaysFromCivil(year, month, day);
+  std::vector<std::pair<long, std::string>> due;
+  std::string error;
+  if (!lists::ForEachTodo(
+          [&](const lists::Todo& t, const notes::NoteRecord&) {
+            if (t.done || t.due < 0 || t.due > today) return;
+            const std::string title = plat::Cp437ToUtf8(t.title);
+            due.emplace_back(t.due, t.due == today ? title : title + " (overdue since " + lists::DueText(t.due) + ")");
+          },
+          error))
+    s.problems.push_back(error);
+  std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> lines;
+  for (auto& d : due) lines.push_back(std::move(d.second));
+  Add(s, "To-do", std::move(lines));
+}
+
 }  // namespace
 
 std::vector<std::string> BodyLines(const unsigned char* body, int width, int rows) {
@@ -135,6 +157,7 @@ DaySummary SummariseDay(int year, int month, int day) {
   ReminderSection(s, month, day);
   AppointmentSection(s, key);
   PlannerSection(s, key);
+  TodoSection(s, year, month, day);
   NoteSection(s);
   return s;
 }

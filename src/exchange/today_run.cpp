@@ -20,7 +20,7 @@ namespace exchange {
 namespace {
 
 // The files the summary reads; with none of them there is nothing to read.
-constexpr const char* kSummaryFiles[] = {"HREMIND.DAT", "HAPPOINT.DAT", "HDAILY.DAT", "Hnote.dat"};
+constexpr const char* kSummaryFiles[] = {"HREMIND.DAT", "HAPPOINT.DAT", "HDAILY.DAT", "TODO.LST", "Hnote.dat"};
 
 bool AnySummaryFile() {
   for (const char* name : kSummaryFiles)
@@ -68,8 +68,7 @@ int RunToday(const TodayRequest& request, std::FILE* out, std::FILE* err) {
     std::string text = FormatSummary(summary);
     if (text.empty() && !request.quiet)
       text = request.date.empty() ? "Nothing today.\n" : "Nothing on " + request.date + ".\n";
-    std::fwrite(text.data(), 1, text.size(), out);
-    return 0;
+    return WriteOutput(out, text, "dkward", err) ? 0 : kExitWriteFailed;
   }
   std::string error;
   const int result = plat::Notify(AsNotifications(summary), error);

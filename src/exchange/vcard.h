@@ -25,6 +25,8 @@ struct VcardImport {
   std::vector<std::string> problems;  // cut fields, skipped cards, replaced characters
   int added = 0;
   int skipped = 0;                    // already present
+  int cards = 0;                      // BEGIN:VCARD .. END:VCARD in the text
+  std::string failure;                // the phone book could not be written; `changes` were made before
 };
 
 // Adds each card as the phone book's Add does: the first free record, else

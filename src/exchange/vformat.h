@@ -20,7 +20,8 @@ struct VCard {
 };
 
 // One content line, escaped and folded at 75 octets (never inside a UTF-8
-// character), ended by CR LF. `value` components are joined by ';'.
+// character), ended by CR LF. `value` components are joined by ';'. A line
+// end in a component (LF, CR LF or CR) is written as the escaped newline.
 std::string ContentLine(const std::string& nameAndParams, const std::vector<std::string>& components);
 // The same line added to `out`, from `count` components.
 void AppendContentLine(std::string& out, std::string_view nameAndParams, const std::string_view* components,

@@ -10,6 +10,7 @@
 #include "planner/todayplanner.h"
 #include "platform/core/exitcode.h"
 #include "platform/core/input.h"
+#include "platform/host/datalock.h"
 #include "platform/host/files.h"
 #include "platform/host/hostfile.h"
 #include "platform/run/exec.h"
@@ -163,6 +164,8 @@ void CheckDataFiles(std::uint16_t creatorResult) {
 }  // namespace
 
 int RunDkward() {
+  // The only writer of the data directory while it runs (its children aside).
+  plat::HoldWritersLockForRun();
   CheckDataFiles(plat::RunProgram("Dkmake.exe", ""));
   paletteStep = 0;
   ui::clockHeld = 0;
@@ -188,6 +191,7 @@ int RunDkward() {
   DrawMainScreen();
   MainLoop();
   ui::CloseGraphics();
+  plat::ReleaseWritersLock();
   return 0;
 }
 

@@ -44,6 +44,7 @@ class Headless final : public Backend {
   std::int64_t soundStart = 0;
   int presents = 0;
   int idleWaits = 0;
+  bool wholeRun = false;  // a key script's run: see WholeRunOnTextScreen
 
   void ApplyLeadingTimes() {
     while (!queue.empty() && queue.front().kind == Item::kTime) {
@@ -175,7 +176,7 @@ class Headless final : public Backend {
   bool TextScreenKey(text::TermKey& key) override { return textScript.NextKey(key, quit); }
   void TextScreenWait(const int* fds, int count, int timeoutMs) override {
     ++presents;
-    textScript.Wait(fds, count, timeoutMs, quit);
+    textScript.Wait(fds, count, timeoutMs, quit, wholeRun);
   }
 
   TimeOfDay HostTime() override {
@@ -242,6 +243,7 @@ void Reset() {
   Headless& h = H();
   h.queue.clear();
   h.textScript.Clear();
+  h.wholeRun = false;
   h.quit = false;
   h.dryReads = 0;
   h.dryLimit = 2000;
@@ -307,6 +309,9 @@ void KeyOnTextScreen(std::uint8_t ch, std::uint8_t scan) { H().textScript.Key(Bi
 void KeyOnTextScreen(const text::TermKey& key) { H().textScript.Key(key); }
 void WaitForText(const std::string& text) { H().textScript.WaitFor(text); }
 void CloseWhileOnTextScreen() { H().textScript.Close(); }
+void WholeRunOnTextScreen() { H().wholeRun = true; }
+void SnapshotTextScreen() { H().textScript.Snapshot(); }
+const std::vector<std::vector<text::Cell>>& TextSnapshots() { return H().textScript.snapshots; }
 
 void PushHostDate(int year, int month, int day) {
   Item it{};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/input.h"
+#include "platform/text/textscreen.h"
 
 namespace plat::headless {
 
@@ -42,6 +43,14 @@ void KeyOnTextScreen(std::uint8_t ch, std::uint8_t scan);
 void KeyOnTextScreen(const text::TermKey& key);
 void WaitForText(const std::string& text);
 void CloseWhileOnTextScreen();
+// Whole runs of a key script, which has no keys for the text screen: a
+// program still running there after TextScript::kWholeRunLimitMs counts as
+// having had its window closed. Reset turns this off.
+void WholeRunOnTextScreen();
+// A copy of the text screen taken when the script reaches this point, and
+// the copies taken since Reset (kRows * kCols cells each, row by row).
+void SnapshotTextScreen();
+const std::vector<std::vector<text::Cell>>& TextSnapshots();
 
 void SetTime(int hour, int minute, int second, int hundredth);
 void SetHostDate(int year, int month, int day);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/text/textscreen.h"
 
@@ -12,11 +13,18 @@ namespace plat::headless {
 
 class TextScript {
  public:
-  void Clear() { items_.clear(); }
+  void Clear() {
+    items_.clear();
+    snapshots.clear();
+  }
   void Key(BiosKey key) { items_.push_back({Item::kKey, text::TermKey{key, 0}, {}}); }
   void Key(const text::TermKey& key) { items_.push_back({Item::kKey, key, {}}); }
   void WaitFor(const std::string& text) { items_.push_back({Item::kWaitFor, {}, text}); }
   void Close() { items_.push_back({Item::kClose, {}, {}}); }
+  bool Empty() const { return items_.empty(); }
+  void Snapshot() { items_.push_back({Item::kSnapshot, {}, {}}); }
+  // The copies of the screen the script took, in order.
+  std::vector<std::vector<text::Cell>> snapshots;
 
   // A program starts on the text screen.
   void Begin();
@@ -26,19 +34,22 @@ class TextScript {
   // Sleeps (real time) until one of the fds is readable, timeoutMs (at most
   // 100) have passed, or the script has a key ready. A program still running
   // after kLimitMs counts as having had its window closed (`quit`), so a
-  // test cannot hang.
-  void Wait(const int* fds, int count, int timeoutMs, bool& quit);
+  // test cannot hang; in a whole run with nothing left for the text screen,
+  // after kWholeRunLimitMs.
+  void Wait(const int* fds, int count, int timeoutMs, bool& quit, bool wholeRun = false);
 
   static constexpr std::int64_t kLimitMs = 20000;
+  static constexpr std::int64_t kWholeRunLimitMs = 3000;
 
  private:
   struct Item {
-    enum Kind { kKey, kWaitFor, kClose } kind;
+    enum Kind { kKey, kWaitFor, kClose, kSnapshot } kind;
     text::TermKey key;
     std::string text;
   };
   std::deque<Item> items_;
   std::int64_t since_ = 0;
+  bool quiet_ = false;  // the last wait for a snapshot saw no output
 };
 
 }  // namespace plat::headless

@@ -46,6 +46,13 @@ bool QueueLine(const std::string& line) {
 bool LoadKeyScript(const std::string& path) {
   std::ifstream in(path);
   if (!in) return false;
+  std::stringstream text;
+  text << in.rdbuf();
+  return QueueKeyScript(text.str());
+}
+
+bool QueueKeyScript(const std::string& text) {
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -58,6 +65,7 @@ bool UseKeyScriptIfNamed() {
   const char* path = std::getenv(kKeyScriptVariable);
   if (path == nullptr || *path == '\0') return false;
   headless::Reset();
+  headless::WholeRunOnTextScreen();
   if (!LoadKeyScript(path)) std::fprintf(stderr, "dkward: the key script %s cannot be played whole\n", path);
   return true;
 }

@@ -37,6 +37,12 @@ void ReloadConfig();
 // The settings file in force: DKWARD_PLATFORM_CONF, else
 // $XDG_CONFIG_HOME/deskward/platform.conf, else ~/.config/deskward/platform.conf.
 std::string PlatformConfPath();
+// Sets one key of the settings file: its line is rewritten where it stands
+// (the first one, later ones of that key are dropped) or added at the end,
+// every other line kept; the file and its directory are made when missing.
+// The file is replaced whole. 0 when done, else the DOS error number (the
+// file is then unchanged). The settings are read again when next needed.
+int SetPlatformSetting(const std::string& key, const std::string& value);
 // The current drive (0 = A): the letter whose directory holds the current
 // directory, the deepest one when several do; -1 when none does.
 int CurrentDrive();

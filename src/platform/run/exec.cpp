@@ -72,7 +72,9 @@ struct OwnProgram {
   const char* linuxName;
 };
 const OwnProgram kOwnPrograms[] = {
-    {"DKMAKE", "EXE", "dkmake"},
+    {"DKMAKE", "EXE", "dkmake"},   {"LISTS", "EXE", "lists"},     {"IDEABIN", "EXE", "ideabin"},
+    {"MONTHS", "EXE", "months"},   {"CHIMER", "EXE", "chimer"},   {"UTILITY", "EXE", "utility"},
+    {"MENU", "EXE", "menu"},       {"DKWARD", "EXE", "dkward"},
 };
 
 constexpr std::uint16_t kNoInterpreter = 98;
@@ -255,6 +257,8 @@ std::vector<std::string> SplitWords(const std::string& text) {
   if (!word.empty()) words.push_back(word);
   return words;
 }
+
+void UseInheritedTerminal() { exec::inheritedOnly = true; }
 
 std::string CommandInterpreter() {
   if (const char* c = std::getenv("COMSPEC"); c != nullptr && *c != '\0') return c;

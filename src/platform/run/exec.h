@@ -32,6 +32,12 @@ std::string CommandInterpreter();
 // runs of them give no empty words.
 std::vector<std::string> SplitWords(const std::string& text);
 
+// Programs that draw on their own terminal (the companion programs) run
+// their children there too, never on a back end's text screen.
+void UseInheritedTerminal();
+// Set to 1 for a program started on the organizer's text screen.
+constexpr const char* kOrganizerVariable = "DKWARD_ORGANIZER";
+
 using CommandOutput = void (*)(const std::string& line);
 CommandOutput SetCommandOutput(CommandOutput out);
 

@@ -15,6 +15,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/exitcode.h"
 #include "platform/core/surface.h"
+#include "platform/run/exec.h"
 #include "platform/run/exec_impl.h"
 #include "platform/text/textscreen_impl.h"
 
@@ -161,10 +162,14 @@ std::uint16_t RunInherited(const std::string& file, const std::vector<std::strin
 
 namespace exec {
 
+bool inheritedOnly = false;
+
 std::uint16_t RunAndWait(const std::string& file, const std::vector<std::string>& args) {
   std::vector<std::string> env = ChildEnvironment();
   Backend& backend = ActiveBackend();
-  if (screen.graphicsOn || !backend.TextScreenBegin()) return RunInherited(file, args, env);
+  if (inheritedOnly || screen.graphicsOn || !backend.TextScreenBegin()) return RunInherited(file, args, env);
+  // A program on the organizer's text screen knows it was started from there.
+  SetVar(env, kOrganizerVariable, "1");
   const int err = text::RunOnTextScreen(file, args, env);
   backend.TextScreenEnd();
   return err == 0 ? 0 : StartError(err);

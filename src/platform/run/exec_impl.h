@@ -19,6 +19,8 @@ bool FindEntry(const std::string& dir, const std::string& name, bool wantDir, st
 // until it has ended: on the text screen while graphics mode is off and the
 // back end can show it, else with the inherited terminal.
 std::uint16_t RunAndWait(const std::string& file, const std::vector<std::string>& args);
+// Set by UseInheritedTerminal.
+extern bool inheritedOnly;
 
 // The backup's "copy PATTERN X:\" carried out here, without a shell; false
 // when the line is not of that form.
