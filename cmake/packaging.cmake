@@ -3,13 +3,16 @@
 # `cpack -G DEB` in the build directory makes the Debian package.
 include(GNUInstallDirs)
 
+set(DK_INSTALLED_PROGRAMS)
 foreach(program dkward dkmake dkpasswd dkinstall dkical dkvcard)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    list(APPEND DK_INSTALLED_PROGRAMS ${program})
   endif()
 endforeach()
 foreach(program IN LISTS DK_COMPANIONS)
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  list(APPEND DK_INSTALLED_PROGRAMS ${program})
 endforeach()
 install(FILES data/HELP.DAT DESTINATION ${CMAKE_INSTALL_DATADIR}/deskward)
 
@@ -73,9 +76,13 @@ install(FILES packaging/deskward.lintian-overrides DESTINATION ${CMAKE_INSTALL_D
 # leaves out (.comment, .note) in every program.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    file(GLOB _programs \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/dk*\"
-      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${DK_PACKAGE_INSTALL_DIR}/*.EXE\"
+    set(_programs)
+    foreach(_name ${DK_INSTALLED_PROGRAMS})
+      list(APPEND _programs \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${_name}\")
+    endforeach()
+    file(GLOB _package \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${DK_PACKAGE_INSTALL_DIR}/*.EXE\"
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${DK_PACKAGE_INSTALL_DIR}/dkinstall\")
+    list(APPEND _programs \${_package})
     foreach(_program IN LISTS _programs)
       execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
         --strip-unneeded \"\${_program}\" RESULT_VARIABLE _failed)
