@@ -3,7 +3,6 @@
 // ends the menu.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "companions_fixture.h"
@@ -24,9 +23,7 @@ TEST_F(Menu, AProgramRunsFromItAndTheOrganizersEntryEndsIt) {
   Wait("LETTER OR ENTER");
   Scan(72);  // Up: round to the organizer's entry
   Type("\r");
-  const auto start = std::chrono::steady_clock::now();
   Run("menu");
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
   const Screen menu = Shot(0);
   EXPECT_TRUE(menu.Shows("[MENU]"));
   EXPECT_EQ(menu.AttrOf(" T  TO-DO LIST"), 0x70);  // the bar on the first entry

@@ -119,7 +119,7 @@ struct Reader {
   const ImportOptions& options;
   ImportResult& result;
   std::vector<IncomingEvent> events;
-  std::vector<icalcomponent*> todos;  // kept for the to-do list, in the file's order
+  std::vector<icalcomponent*> todos;  // copies kept for the to-do list, in the file's order
 
   void Skip(const std::string& summary, const std::string& why) {
     result.problems.push_back("an event " + (summary.empty() ? std::string() : "\"" + summary + "\" ") +
@@ -248,7 +248,7 @@ struct Reader {
         return;
       case ICAL_VTODO_COMPONENT:
         ++result.todos;
-        todos.push_back(c);
+        todos.push_back(icalcomponent_new_clone(c));
         return;
       case ICAL_VJOURNAL_COMPONENT:
         ++result.journals;
@@ -292,6 +292,7 @@ std::vector<IncomingEvent> ReadCalendar(const std::string& icsText, const Import
     reader.Walk(root);
     icalcomponent_free(root);
   }
+  for (icalcomponent* todo : reader.todos) icalcomponent_free(todo);
   result.readable = result.calendars > 0 || result.events > 0;
   return std::move(reader.events);
 }
@@ -299,20 +300,21 @@ std::vector<IncomingEvent> ReadCalendar(const std::string& icsText, const Import
 ImportResult ImportCalendar(const std::string& icsText, const ImportOptions& options) {
   ImportResult result;
   Reader reader{options, result, {}, {}};
-  icalcomponent* root = nullptr;
   {
     // The library's own warnings would reach the user's terminal.
     const plat::QuietStderr quiet;
-    root = icalparser_parse_string(icsText.c_str());
-    if (root != nullptr) reader.Walk(root);
-  }
-  // The parsed file lives on for its to-dos, which go in after the events.
-  struct Freed {
-    icalcomponent* root;
-    ~Freed() {
-      if (root != nullptr) icalcomponent_free(root);
+    icalcomponent* root = icalparser_parse_string(icsText.c_str());
+    if (root != nullptr) {
+      reader.Walk(root);
+      icalcomponent_free(root);  // the events are read; copies of the to-dos stay
     }
-  } freed{root};
+  }
+  struct Freed {
+    std::vector<icalcomponent*>& todos;
+    ~Freed() {
+      for (icalcomponent* todo : todos) icalcomponent_free(todo);
+    }
+  } freed{reader.todos};
   result.readable = result.calendars > 0 || result.events > 0;
   if (!result.readable) return result;
   std::vector<IncomingEvent>& events = reader.events;
@@ -330,9 +332,11 @@ ImportResult ImportCalendar(const std::string& icsText, const ImportOptions& opt
       p.summary = e.summary;
       Tell(p, options.dryRun, result);
     }
+    EndPlacement(place);
     ImportTodos(reader.todos, options.dryRun, result);
   } catch (const FileFailure& f) {
     result.failure = FailureText(f, place.writing);
+    EndPlacement(place);
   }
   return result;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/core/clock.h"
 #include "platform/core/cp437.h"
@@ -87,13 +88,34 @@ int OurSlot(const std::string& uid) {
   return slot;
 }
 
+// The note and daily channels stay open on their files from the first use
+// to EndPlacement: one open of each file for a whole run. The note channel
+// also serves the reminders' file, so it is closed before a slot is read or
+// written.
+void KeepNoteFile(Placement& p) {
+  if (p.noteFileOpen) return;
+  notes::OpenNoteFile(kNoteFile);
+  p.noteFileOpen = true;
+}
+
+void KeepDailyFile(Placement& p) {
+  if (p.dailyFileOpen) return;
+  planner::OpenDailyFile(kDailyFile);
+  p.dailyFileOpen = true;
+}
+
+void LeaveNoteFile(Placement& p) {
+  if (!p.noteFileOpen) return;
+  p.noteFileOpen = false;
+  notes::CloseNoteFile();
+}
+
 void WriteNoteRecord(Placement& p, std::uint32_t n) {
   if (p.dryRun) return;
   notes::noteRecord = p.notes.at(n);
   p.writing = kNoteFile;
-  notes::OpenNoteFile(kNoteFile);
+  KeepNoteFile(p);
   notes::WriteNote(n);  // at the count this adds the record
-  notes::CloseNoteFile();
 }
 
 // The record as the file holds it, read at its first use; nullptr when it
@@ -105,10 +127,9 @@ notes::NoteRecord* NoteAt(Placement& p, std::uint32_t n) {
   std::memset(&r, 0, sizeof r);
   if (n < p.noteCount) {
     plat::IoResult();
-    notes::OpenNoteFile(kNoteFile);
+    KeepNoteFile(p);
     notes::ReadNote(n);
     const bool read = plat::IoResult() == 0;
-    notes::CloseNoteFile();
     plat::IoResult();
     if (!read) return nullptr;
     r = notes::noteRecord;
@@ -122,10 +143,9 @@ planner::DailyRecord* DailyAt(Placement& p, std::uint32_t n) {
   planner::DailyRecord r{};
   if (n < p.dailyCount) {
     plat::IoResult();
-    planner::OpenDailyFile(kDailyFile);
+    KeepDailyFile(p);
     planner::ReadDaily(n);
     const bool read = plat::IoResult() == 0;
-    planner::CloseDailyFile();
     plat::IoResult();
     if (!read) return nullptr;
     r = planner::dailyRecord;
@@ -136,6 +156,7 @@ planner::DailyRecord* DailyAt(Placement& p, std::uint32_t n) {
 void ReadReminders(Placement& p) {
   if (p.remindersRead) return;
   p.remindersRead = true;
+  LeaveNoteFile(p);
   for (std::uint32_t s = 0; s < reminders::kSlots; ++s) {
     reminders::LoadSlot(s);
     p.slots[s] = notes::noteRecord;
@@ -234,9 +255,8 @@ bool ToPlannerRow(Placement& p, const std::string& key, const IncomingEvent& e, 
   if (!p.dryRun) {
     planner::dailyRecord = r;
     p.writing = kDailyFile;
-    planner::OpenDailyFile(kDailyFile);
+    KeepDailyFile(p);
     planner::WriteDaily(target);  // at the count this adds the record
-    planner::CloseDailyFile();
   }
   if (isNew) {
     if (target == p.dailyCount) {
@@ -300,6 +320,7 @@ bool ToReminder(Placement& p, const IncomingEvent& e, Placed& out) {
   if (!p.dryRun) {
     notes::noteRecord = r;
     p.writing = reminders::kReminderFile;
+    LeaveNoteFile(p);
     reminders::WriteSlot(static_cast<std::uint32_t>(slot));
   }
   return true;
@@ -404,14 +425,37 @@ Placed PlaceEvent(Placement& p, const IncomingEvent& e) {
 }
 
 void SortForPlacing(std::vector<IncomingEvent>& events) {
-  std::map<std::string, std::size_t> firstSeen;
-  for (const IncomingEvent& e : events) firstSeen.emplace(DayKeyOf(e.year, e.month, e.day), firstSeen.size());
-  std::stable_sort(events.begin(), events.end(), [&firstSeen](const IncomingEvent& a, const IncomingEvent& b) {
-    const std::size_t da = firstSeen.at(DayKeyOf(a.year, a.month, a.day));
-    const std::size_t db = firstSeen.at(DayKeyOf(b.year, b.month, b.day));
-    if (da != db) return da < db;
-    return a.hour * 60 + a.minute < b.hour * 60 + b.minute;
+  // Each event's day numbered by its first appearance, then one sort of
+  // (day, time, place in the file), and the events moved once into it.
+  std::unordered_map<int, std::uint32_t> firstSeen;
+  struct Order {
+    std::uint32_t day;
+    int minute;
+    std::uint32_t at;
+  };
+  std::vector<Order> order;
+  order.reserve(events.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const IncomingEvent& e = events[i];
+    const auto day = firstSeen.emplace(e.year * 10000 + e.month * 100 + e.day, firstSeen.size()).first->second;
+    order.push_back({day, e.hour * 60 + e.minute, static_cast<std::uint32_t>(i)});
+  }
+  std::sort(order.begin(), order.end(), [](const Order& a, const Order& b) {
+    if (a.day != b.day) return a.day < b.day;
+    if (a.minute != b.minute) return a.minute < b.minute;
+    return a.at < b.at;
   });
+  std::vector<IncomingEvent> sorted;
+  sorted.reserve(events.size());
+  for (const Order& o : order) sorted.push_back(std::move(events[o.at]));
+  events = std::move(sorted);
+}
+
+void EndPlacement(Placement& p) {
+  LeaveNoteFile(p);
+  if (!p.dailyFileOpen) return;
+  p.dailyFileOpen = false;
+  planner::CloseDailyFile();
 }
 
 std::vector<Placed> PlaceEvents(Placement& p, std::vector<IncomingEvent> events) {
@@ -421,6 +465,7 @@ std::vector<Placed> PlaceEvents(Placement& p, std::vector<IncomingEvent> events)
     out.push_back(PlaceEvent(p, e));
     out.back().summary = e.summary;
   }
+  EndPlacement(p);
   return out;
 }
 

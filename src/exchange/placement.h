@@ -83,6 +83,7 @@ struct Placement {
   bool remindersRead = false;
   std::array<notes::NoteRecord, 15> slots{};
   std::string writing;  // the file of the last write begun, for a failure's message
+  bool noteFileOpen = false, dailyFileOpen = false;  // kept open from the first use to EndPlacement
 };
 
 // Scans the files for a run; the date is today's.
@@ -90,11 +91,15 @@ void BeginPlacement(Placement& p, bool dryRun, int year, int month, int day);
 
 Placed PlaceEvent(Placement& p, const IncomingEvent& event);
 
+// Closes the files the placing kept open (their changes are then on the disk);
+// every run that placed ends with it, a failed one too.
+void EndPlacement(Placement& p);
+
 // The order PlaceEvents places in: days as they first appear, and within a
 // day all-day events first, then by time, the file's order kept among equals.
 void SortForPlacing(std::vector<IncomingEvent>& events);
 
-// Each event in that order; the results in that order.
+// Each event in that order, then EndPlacement; the results in that order.
 std::vector<Placed> PlaceEvents(Placement& p, std::vector<IncomingEvent> events);
 
 // The summary a reminder heading exports as: the text after "M/D - ", or the

@@ -318,6 +318,7 @@ VcardImport ImportCards(const std::string& vcfText, bool dryRun) {
     if (!dryRun) MakeMissingDataFiles({phonebook::kPhoneFile});
     ImportInto(vcfText, dryRun, result);
   } catch (const FileFailure& f) {
+    phonebook::ClosePhoneFile();
     result.failure = FailureText(f, phonebook::kPhoneFile);
     // The card being written when it failed is not in the book.
     if (!result.changes.empty() && result.added > 0) {
@@ -349,10 +350,11 @@ void ImportInto(const std::string& vcfText, bool dryRun, VcardImport& result) {
   });
   phonebook::ClosePhoneFile();
   plat::IoResult();
+  bool opened = false;
   std::size_t nextFree = 0;
-  const std::vector<VCard> cards = ParseVCards(vcfText);
-  result.cards = static_cast<int>(cards.size());
-  for (const VCard& card : cards) {
+  // One card at a time, as the file is read: the run never holds them all.
+  ForEachVCard(vcfText, [&](const VCard& card) {
+    ++result.cards;
     const CardFields got = FieldsOf(card);
     const std::vector<std::string>& fields = got.f;
     PhoneRecord r;
@@ -368,11 +370,11 @@ void ImportInto(const std::string& vcfText, bool dryRun, VcardImport& result) {
     const std::pair<std::string, std::string> key = {phonebook::FieldText(r, 1), phonebook::FieldText(r, 2)};
     if (key.first.empty() && key.second.empty()) {
       result.problems.push_back("a card with no name (FN, N or ORG) was skipped");
-      continue;
+      return;
     }
     if (present.count(key) != 0) {
       ++result.skipped;
-      continue;
+      return;
     }
     present.insert(key);
     // What did not fit is told only of a card that goes into the phone book.
@@ -389,17 +391,20 @@ void ImportInto(const std::string& vcfText, bool dryRun, VcardImport& result) {
                                 "\" with no code page 437 form shown as ?");
     ++result.added;
     result.changes.push_back((dryRun ? "would add " : "added ") + label);
-    if (dryRun) continue;
+    if (dryRun) return;
     phonebook::phoneRecord = r;
-    phonebook::OpenPhoneFile(phonebook::kPhoneFile);
+    // The phone file stays open from the first card written to the end of
+    // the run (ImportCards closes it, a failed run too).
+    if (!opened) phonebook::OpenPhoneFile(phonebook::kPhoneFile);
+    opened = true;
     if (nextFree < freeRecords.size()) {
       phonebook::WritePhoneRecord(freeRecords[nextFree++]);
     } else {
       phonebook::AppendPhoneRecord();
       ++count;
     }
-    phonebook::ClosePhoneFile();
-  }
+  });
+  if (opened) phonebook::ClosePhoneFile();
 }
 
 }  // namespace

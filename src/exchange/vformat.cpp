@@ -2,6 +2,8 @@
 #include "exchange/vformat.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 namespace exchange {
 
@@ -43,22 +45,6 @@ std::vector<std::string> SplitValue(const std::string& value, char sep) {
   return parts;
 }
 
-// The physical lines, ended by CR LF, LF or a lone CR.
-std::vector<std::string> PhysicalLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a byte order mark
-  while (at < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", at);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(at));
-      break;
-    }
-    lines.push_back(text.substr(at, end - at));
-    at = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-  }
-  return lines;
-}
-
 // The part of a content line before its value, upper case ("" when it has no ':').
 std::string HeadOf(const std::string& line) {
   bool quoted = false;
@@ -74,22 +60,33 @@ bool QuotedPrintable(const std::string& head) { return head.find("QUOTED-PRINTAB
 // Logical lines: a line that begins with a space or a tab continues the one
 // before (the folding of RFC 6350 and 2425); a quoted-printable value that
 // ends with '=' goes on in the next line (vCard 2.1's soft line break).
-std::vector<std::string> Unfolded(const std::string& text) {
-  std::vector<std::string> lines;
+// Each content line of the text, unfolded (a folded line's continuation, or
+// a quoted-printable value's soft line break, joined to it), handed to `use`
+// one at a time.
+void ForEachUnfolded(const std::string& text, const std::function<void(const std::string&)>& use) {
+  std::string line;
+  bool have = false;
   bool softBreak = false;
-  for (const std::string& line : PhysicalLines(text)) {
+  std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a byte order mark
+  while (at < text.size()) {
+    // The next physical line, ended by CR LF, LF or a lone CR.
+    std::size_t end = at;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    const std::string_view physical(text.data() + at, end - at);
+    at = end == text.size() ? end : end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     if (softBreak) {
-      lines.back().pop_back();  // the '='
-      lines.back() += line;
-    } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
-      lines.back() += line.substr(1);
+      line.pop_back();  // the '='
+      line += physical;
+    } else if (!physical.empty() && (physical[0] == ' ' || physical[0] == '\t') && have) {
+      line += physical.substr(1);
     } else {
-      lines.push_back(line);
+      if (have) use(line);
+      line.assign(physical);
+      have = true;
     }
-    const std::string& last = lines.back();
-    softBreak = !last.empty() && last.back() == '=' && QuotedPrintable(HeadOf(last));
+    softBreak = !line.empty() && line.back() == '=' && QuotedPrintable(HeadOf(line));
   }
-  return lines;
+  if (have) use(line);
 }
 
 int HexDigit(char c) {
@@ -278,23 +275,32 @@ std::string ContentLine(const std::string& nameAndParams, const std::vector<std:
   return out;
 }
 
-std::vector<VCard> ParseVCards(const std::string& text) {
-  std::vector<VCard> cards;
+void ForEachVCard(const std::string& text, const std::function<void(const VCard&)>& use) {
+  VCard card;
+  bool started = false;  // a BEGIN was seen: the card is handed on at the next BEGIN or the end
   bool inside = false;
-  for (const std::string& line : Unfolded(text)) {
+  ForEachUnfolded(text, [&](const std::string& line) {
     VProperty p;
-    if (!ParseLine(line, p)) continue;
+    if (!ParseLine(line, p)) return;
     std::string value = p.components.empty() ? std::string() : Upper(p.components[0]);
     value.erase(value.find_last_not_of(" \t") + 1);  // "BEGIN:VCARD " as some programs write it
     if (p.name == "BEGIN" && value == "VCARD") {
-      cards.emplace_back();
+      if (started) use(card);
+      card = VCard{};
+      started = true;
       inside = true;
     } else if (p.name == "END" && value == "VCARD") {
       inside = false;
     } else if (inside) {
-      cards.back().properties.push_back(std::move(p));
+      card.properties.push_back(std::move(p));
     }
-  }
+  });
+  if (started) use(card);
+}
+
+std::vector<VCard> ParseVCards(const std::string& text) {
+  std::vector<VCard> cards;
+  ForEachVCard(text, [&cards](const VCard& card) { cards.push_back(card); });
   return cards;
 }
 

@@ -1,6 +1,7 @@
 // The vCard text format: content lines, folding, escaping, parameters.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,5 +30,7 @@ void AppendContentLine(std::string& out, std::string_view nameAndParams, const s
 
 // Every BEGIN:VCARD .. END:VCARD of the text (lines unfolded, CR LF or LF).
 std::vector<VCard> ParseVCards(const std::string& text);
+// The same cards handed to `use` one at a time, as they are read.
+void ForEachVCard(const std::string& text, const std::function<void(const VCard&)>& use);
 
 }  // namespace exchange

@@ -108,6 +108,13 @@ std::string Cp437ToUtf8(std::string_view cp437) {
 
 std::string Utf8ToCp437(std::string_view utf8, char replacement, int& unmapped) {
   std::string out;
+  // Plain printable ASCII is the same in both: taken whole up to the first
+  // byte that is not (a character never begins inside ASCII).
+  std::size_t plain = 0;
+  while (plain < utf8.size() && utf8[plain] >= 0x20 && utf8[plain] < 0x7F) ++plain;
+  out.assign(utf8.data(), plain);
+  utf8.remove_prefix(plain);
+  if (utf8.empty()) return out;
   for (const char32_t ch : Utf8ToUnicode(utf8)) {
     if (ch == U'\n') {
       out.push_back('\n');
