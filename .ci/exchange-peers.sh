@@ -118,7 +118,7 @@ kill \$mock
 EOF2
 dbus-run-session -- bash "$work/notify.sh" 2>&1 | grep -v "fd limit" || true
 # The service reads markup (as most desktops' do), so the body comes escaped.
-for want in 'at noon &amp; caf' '"Reminder" "3/7 - Dentist' '"Appointment" "Lunch with Ann' '"Daily planner" " 9:00  Standup"'; do
+for want in 'at noon &amp; caf' '"Reminder" "3/7 - Dentist' '"Appointment" "Lunch with Ann' '"Daily planner" "09:00  Standup"'; do
   grep -qF "$want" "$work/notify.log" || { echo "no notification $want:"; cat "$work/notify.log"; exit 1; }
 done
 rc=0

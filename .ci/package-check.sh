@@ -2,9 +2,10 @@
 # The program as a user installs it: cmake --install to a temporary prefix,
 # the installed dkward's --version, the menu entry's command in a fresh home,
 # a start under Xvfb that finds the help beside the installed programs
-# (smoke.sh on the installed binaries), the man pages, a second copy made by
-# dkinstall from the installed package directory, and in CI the .deb built by
-# CPack, installed through apt and started. Usage: .ci/package-check.sh BUILD_DIR
+# (smoke.sh on the installed binaries), the man pages, the AppStream entry and
+# the documentation, a second copy made by dkinstall from the installed
+# package directory, and in CI the .deb built by CPack, checked by lintian,
+# installed through apt and started. Usage: .ci/package-check.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:?usage: package-check.sh BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,6 +35,17 @@ for program in lists ideabin months chimer utility menu; do
 done
 desktop="$prefix/share/applications/deskward.desktop"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop" || fail "desktop entry"; fi
+# The AppStream entry software centres list the program by: nothing to report.
+metainfo="$prefix/share/metainfo/io.deskward.deskward.metainfo.xml"
+[[ -f "$metainfo" ]] || fail "no AppStream metainfo"
+if command -v appstreamcli >/dev/null || [[ "${CI:-}" == "true" ]]; then
+  said=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "appstreamcli validate: $said"
+  [[ "$(printf '%s\n' "$said" | grep -cv '^$')" == 1 && "$said" == *"Validation was successful."* ]] ||
+    fail "appstreamcli validate: $said"
+fi
+for doc in README.md platform.conf.md behaviour.md copyright changelog.gz; do
+  [[ -f "$prefix/share/doc/deskward/$doc" ]] || fail "no $doc in share/doc/deskward"
+done
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [[ -f "$prefix/share/icons/hicolor/48x48/apps/$icon.png" ]] || fail "no icon $icon"
 
@@ -83,6 +95,10 @@ if [[ "${CI:-}" == "true" || "${DK_DEB_CHECK:-}" == "1" ]]; then
   (cd "$build" && cpack -G DEB >/dev/null)
   deb=$(ls "$build"/deskward_*.deb | head -n 1)
   dpkg-deb --field "$deb" Depends | grep -q libsdl2 || fail "the package does not depend on SDL2"
+  # As a distribution would take it: no error or warning of lintian (the
+  # overrides in the package give their reasons).
+  lintian --fail-on error,warning -I "$deb" >"$work/lintian.txt" 2>&1 || { cat "$work/lintian.txt" >&2; fail "lintian"; }
+  if grep -E '^[EWI]:' "$work/lintian.txt" >&2; then fail "lintian has remarks on the package"; fi
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
   [[ "$(/usr/bin/dkward --version)" == "Deskward Plus 1.6" ]] || fail "dkward from the package"
   [[ -f /usr/share/deskward/HELP.DAT ]] || fail "HELP.DAT from the package"

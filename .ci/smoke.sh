@@ -2,8 +2,9 @@
 # Smoke test of the real window: runs dkward under Xvfb, presses keys, takes
 # F12 screenshots and checks them: the main screen, the DOS prompt on the text
 # screen (with a full-screen terminal program), back to the main screen, Esc.
-# Then the window is closed while the prompt runs a program, and the X server
-# is killed while a note is typed: the note must be saved.
+# Then the window is closed while the prompt runs a program, no process
+# outlives a run without a session bus, and the X server is killed while a
+# note is typed: the note must be saved.
 # Usage: .ci/smoke.sh BUILD_DIR     (needs xvfb, xdotool, python3)
 set -euo pipefail
 
@@ -11,6 +12,8 @@ build=$(cd "${1:?usage: smoke.sh BUILD_DIR}" && pwd)
 # shellcheck source=../tools/xvfb-session.sh
 . "$(dirname "$0")/../tools/xvfb-session.sh"
 xvfb_session "${SMOKE_DISPLAY:-99}"
+# The pixel checks below read the 640x350 picture itself; one run keeps F12's default.
+export DKWARD_SCREENSHOT=raw
 
 # Sanitizer builds: the desktop bus library keeps a buffer to the end.
 printf 'leak:libdbus-1.so\n' >"$data/lsan.supp"
@@ -271,6 +274,54 @@ wait_exit
 [[ "$rc" == 0 ]] || { cat "$data/dkward.out" >&2; fail "dkward did not end after the close (${rc:-still running})"; }
 app_pid=""
 ! kill -0 "$(cat "$data/shell.pid")" 2>/dev/null || fail "the prompt was not hung up"
+
+# Where no session bus runs (ssh, su, cron), nothing the program starts
+# outlives it: once the window and the day's notifications have ended, no
+# process carries the mark of their environment. A display of its own, since
+# a bus started for an earlier program of a display serves the later ones.
+Xvfb :$((${SMOKE_DISPLAY:-99} + 2)) -screen 0 1024x768x24 -nolisten tcp >"$data/xvfb3.log" 2>&1 &
+nobus_xvfb=$!
+trap 'kill "$nobus_xvfb" 2>/dev/null || true; xvfb_session_end' EXIT
+mark="dk-outlive-$$-$RANDOM"
+nobus() {
+  env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR -u SDL_AUDIODRIVER -u DKWARD_SCREENSHOT DISPLAY=":$((${SMOKE_DISPLAY:-99} + 2))" \
+    DK_OUTLIVE="$mark" "$@"
+}
+for _ in $(seq 50); do nobus xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+nobus "$build/dkward" >"$data/dkward.out" 2>&1 &
+app_pid=$!
+wid=$(nobus timeout 20 xdotool search --sync --name "Deskward Plus 1.6" | head -n 1) || fail "no window without a bus"
+nobus xdotool windowfocus "$wid" 2>/dev/null || true
+sleep 0.5
+# F12 by default saves the picture as the window shows it, at 4:3: row Y of
+# the PNG is row Y*350/480 of the screen.
+rm -f "$data"/dkward-*.png
+nobus xdotool key F12
+for _ in $(seq 50); do ls "$data"/dkward-*.png >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 0.2
+png=$(ls "$data"/dkward-*.png 2>/dev/null | head -n 1)
+[[ -n "$png" ]] || fail "F12 saved no screenshot"
+[[ "$(png_tool size "$png")" == "640 480" ]] || fail "the screenshot is $(png_tool size "$png"), not 640x480 as shown"
+[[ "$(png_tool pixel "$png" 300 7)" == "170 170 170" ]] || fail "4:3 screenshot: title bar is not grey"
+[[ "$(png_tool pixel "$png" 300 50)" == "0 0 0" ]] || fail "4:3 screenshot: row 36 is not black"
+[[ "$(png_tool pixel "$png" 0 55)" == "0 85 170" ]] || fail "4:3 screenshot: work area dot at (0,40) is not the configured blue"
+[[ "$(png_tool pixel "$png" 320 471)" == "170 170 170" ]] || fail "4:3 screenshot: bottom bar is not grey"
+rm -f "$png"
+nobus xdotool key F1
+sleep 0.3
+nobus xdotool type --delay 20 '12+3='
+nobus xdotool key Escape
+sleep 0.3
+nobus xdotool key Escape
+wait_exit
+[[ "$rc" == 0 ]] || { cat "$data/dkward.out" >&2; fail "dkward without a bus: exit code ${rc:-still running}"; }
+app_pid=""
+nobus "$build/dkward" --today --notify >/dev/null 2>&1 || true
+sleep 0.5
+# (grep's own environment lacks the mark; -a: some environments hold bytes that are no text)
+left=$(grep -alzx "DK_OUTLIVE=$mark" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | paste -sd, || true)
+kill "$nobus_xvfb" 2>/dev/null || true
+[[ -z "$left" ]] || fail "processes outlived the program: $(ps -o pid=,args= -p "$left" | tr '\n' ';')"
 
 # The display goes while a note is typed: the note is saved on the way out.
 Xvfb :$((${SMOKE_DISPLAY:-99} + 1)) -screen 0 1024x768x24 -nolisten tcp >"$data/xvfb2.log" 2>&1 &

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dkmake/dkmake.h"
 #include "exchange/alarms_run.h"
 #include "exchange/cli.h"
 #include "exchange/today_run.h"
@@ -15,7 +16,7 @@ namespace {
 const plat::CmdUsage kUsage = {
     "dkward",
     "[OPTION]...\n"
-    "  or:  dkward --today [--notify] [--date YYYY-MM-DD] [--data-dir DIR | --home]\n"
+    "  or:  dkward --today [--notify] [--quiet] [--date YYYY-MM-DD] [--data-dir DIR | --home]\n"
     "  or:  dkward --alarms [--print] [--now YYYY-MM-DDTHH:MM] [--data-dir DIR | --home]",
     "Deskward Plus 1.6, a personal organizer: calendar, daily planner, notes,\n"
     "reminders, phone book and calculator, with its data files in the current\n"
@@ -43,7 +44,9 @@ int main(int argc, char** argv) {
       plat::UseWindow();  // the host's clock; no window is opened
       return exchange::AlarmsMain(argc, argv, stdout, stderr);
     }
-  return plat::RunMain(argc, argv, kUsage, [](const plat::CmdLine&) {
+  return plat::RunMain(argc, argv, kUsage, [](const plat::CmdLine& line) {
+    // Typed in a directory without data, it works where the menu's does.
+    plat::UseHomeWhenNoDataHere(line, "dkward", dkmake::DataFileNames());
     plat::UseWindow();
     return shell::RunDkward();
   });

@@ -3,13 +3,16 @@
 # `cpack -G DEB` in the build directory makes the Debian package.
 include(GNUInstallDirs)
 
+set(DK_INSTALLED_PROGRAMS)
 foreach(program dkward dkmake dkpasswd dkinstall dkical dkvcard)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    list(APPEND DK_INSTALLED_PROGRAMS ${program})
   endif()
 endforeach()
 foreach(program IN LISTS DK_COMPANIONS)
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  list(APPEND DK_INSTALLED_PROGRAMS ${program})
 endforeach()
 install(FILES data/HELP.DAT DESTINATION ${CMAKE_INSTALL_DATADIR}/deskward)
 
@@ -51,6 +54,43 @@ add_custom_target(dk_desktop_files ALL DEPENDS ${DK_ICONS} ${DK_MAN_PAGES})
 
 install(FILES ${DK_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES packaging/deskward.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# Software centres list the program from its AppStream entry.
+install(FILES packaging/io.deskward.deskward.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The user's documentation, the copyright file and the changelog (compressed
+# as Debian keeps it), and lintian's notes on what it would take amiss.
+set(DK_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/deskward)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(dk_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
+install(FILES packaging/doc/README.md docs/platform.conf.md docs/behaviour.md packaging/copyright
+  ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${DK_DOC_DIR})
+install(FILES packaging/deskward.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME deskward)
+
+# A stripped install (cpack, cmake --install --strip) strips the programs of
+# the package directory too, and leaves out the sections Debian's strip
+# leaves out (.comment, .note) in every program.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    set(_programs)
+    foreach(_name ${DK_INSTALLED_PROGRAMS})
+      list(APPEND _programs \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${_name}\")
+    endforeach()
+    file(GLOB _package \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${DK_PACKAGE_INSTALL_DIR}/*.EXE\"
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${DK_PACKAGE_INSTALL_DIR}/dkinstall\")
+    list(APPEND _programs \${_package})
+    foreach(_program IN LISTS _programs)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+        --strip-unneeded \"\${_program}\" RESULT_VARIABLE _failed)
+      if(_failed)
+        message(FATAL_ERROR \"strip failed on \${_program}\")
+      endif()
+    endforeach()
+  endif()")
 install(FILES ${DK_ICON_DIR}/deskward.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size IN LISTS DK_ICON_SIZES)
   install(FILES ${DK_ICON_DIR}/deskward-${size}.png

@@ -149,4 +149,32 @@ TEST(CommandLine, DataDirIsMadeAndWorkedIn) {
   EXPECT_NE(blocked.err.find("dkmake: cannot work in '"), std::string::npos) << blocked.err;
 }
 
+TEST(CommandLine, ABareStartWithoutDataWorksInTheHomeDataDirectory) {
+  dktest::ScratchDir dir;
+  const std::string errFile = dir.path() + "/err";
+  fs::create_directories(dir.path() + "/empty");
+  fs::create_directories(dir.path() + "/mine");
+  dir.Write("mine/hnote.DAT", "");  // one data file, in another spelling
+  const std::string start = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DKWARD_HOME=" + dir.path() +
+                            "/home " + std::string(DK_BUILD_DIR) + "/dkward";
+  // Nothing here: the data goes where the menu's command keeps it, and it says so.
+  Result r = RunCommand("cd " + dir.path() + "/empty && " + start, errFile);
+  EXPECT_EQ(r.code, 1);  // no display
+  EXPECT_TRUE(fs::exists(dir.path() + "/home/DKWARD.cfg"));
+  EXPECT_TRUE(Entries(dir.path() + "/empty").empty());
+  EXPECT_EQ(r.err.rfind("dkward: no data files in " + dir.path() + "/empty; working in " + dir.path() + "/home", 0),
+            0u) << r.err;
+  // A directory with data, and one named, are worked in.
+  for (const char* how : {"mine && ", "empty && "}) {
+    SCOPED_TRACE(how);
+    const std::string option = std::string(how) == "empty && " ? " --data-dir ." : "";
+    fs::remove_all(dir.path() + "/home");
+    r = RunCommand("cd " + dir.path() + "/" + how + start + option, errFile);
+    EXPECT_FALSE(fs::exists(dir.path() + "/home"));
+    EXPECT_EQ(r.err.find("no data files"), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(fs::exists(dir.path() + "/mine/DKWARD.cfg"));
+  EXPECT_TRUE(fs::exists(dir.path() + "/empty/DKWARD.cfg"));
+}
+
 }  // namespace

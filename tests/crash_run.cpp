@@ -55,7 +55,8 @@ Outcome Start(const Launch& run) {
   if (!run.failCall.empty())
     args = {"strace", "-qq", "-o", "/dev/null", "-e", "trace=" + run.failCall, "-e",
             "inject=" + run.failCall + ":error=" + run.failError + ":when=" + std::to_string(run.failOccurrence), "--"};
-  if (run.asNobody) args = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  // An ordinary user is one already: only root changes to nobody.
+  if (run.asNobody && geteuid() == 0) args = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
   args.push_back(run.program[0] == '/' ? run.program : std::string(DK_BUILD_DIR) + "/" + run.program);
   args.insert(args.end(), run.args.begin(), run.args.end());
   std::vector<char*> argv;
@@ -76,6 +77,7 @@ Outcome Start(const Launch& run) {
     if (!run.script.empty()) setenv("DKWARD_KEY_SCRIPT", scriptPath.c_str(), 1);
     setenv("DKWARD_PLATFORM_CONF", (work + "/no-platform.conf").c_str(), 1);
     setenv("DKWARD_DRIVE_A", (run.dir + "/A").c_str(), 1);  // the backup's floppy
+    setenv("DKWARD_HOME", run.dir.c_str(), 1);  // a start without data files stays in the directory
     unsetenv("DKWARD_PROGRAM_DIR");
     unsetenv("DKWARD_DATA_DIR");
     for (std::string& e : env) putenv(e.data());

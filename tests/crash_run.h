@@ -12,7 +12,7 @@ namespace dktest::crash {
 
 struct Launch {
   std::string program = "dkward";  // a program of the build directory, or a path
-  bool asNobody = false;           // run as the unprivileged user nobody
+  bool asNobody = false;           // run as an unprivileged user: nobody under root, else the user itself
   std::vector<std::string> args;   // after the program's name
   std::string dir;                 // the data directory: current and --data-dir
   std::string script;              // key script text; "" for none

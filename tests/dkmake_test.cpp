@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -25,23 +29,53 @@ const Made kFiles[] = {
 };
 
 const std::string kAt = "\x1b[10;30H";
+// The messages as plain lines, when standard output is a file or a pipe.
+const std::string kOne = " CREATING DATABASE \n", kMany = " CREATING DATABASES \n";
 
-// Runs the creator with standard output captured; returns what it printed.
+// Runs the creator with standard output captured in a file; returns what it printed.
 std::string RunCaptured(int& result) {
   testing::internal::CaptureStdout();
   result = dkmake::RunDkmake();
   return testing::internal::GetCapturedStdout();
 }
 
+// Runs the creator with standard output on a terminal (a raw pseudo-terminal,
+// so the bytes arrive as written); returns what it printed.
+std::string RunOnTerminal(int& result) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return "no pseudo-terminal";
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  termios raw{};
+  tcgetattr(slave, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(slave, TCSANOW, &raw);
+  std::fflush(stdout);
+  const int saved = dup(1);
+  dup2(slave, 1);
+  result = dkmake::RunDkmake();
+  std::fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
+  close(slave);
+  fcntl(master, F_SETFL, O_NONBLOCK);
+  std::string shown;
+  char buf[256];
+  ssize_t n;
+  while ((n = read(master, buf, sizeof buf)) > 0) shown.append(buf, static_cast<std::size_t>(n));
+  close(master);
+  return shown;
+}
+
 class Dkmake : public dktest::AppTest {};
 
 TEST_F(Dkmake, EmptyDirectoryGetsEveryFile) {
   int result = -1;
-  const std::string shown = RunCaptured(result);
+  const std::string shown = RunOnTerminal(result);
   EXPECT_EQ(result, 0);
-  // The messages of steps 2, 4, 7, 9 and 11, each over the one before.
+  // The messages of steps 2, 4, 7, 9 and 11, each over the one before, and a
+  // line end after the last.
   EXPECT_EQ(shown, kAt + " CREATING DATABASES " + kAt + " CREATING DATABASE " + kAt + " CREATING DATABASE " +
-                       kAt + " CREATING DATABASES " + kAt + " CREATING DATABASES ");
+                       kAt + " CREATING DATABASES " + kAt + " CREATING DATABASES \r\n");
 
   std::size_t entries = 0;
   for (const auto& e : fs::directory_iterator(dir.path())) {
@@ -90,7 +124,7 @@ TEST_F(Dkmake, OnlyTheMissingFileIsMade) {
   RunCaptured(result);
   dir.Write("HREMIND.DAT", "my reminders");
   fs::remove(fs::path(dir.path()) / "HBPHONE.dat");
-  EXPECT_EQ(RunCaptured(result), kAt + " CREATING DATABASE ");
+  EXPECT_EQ(RunCaptured(result), kOne);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(dir.Read("HBPHONE.dat"), std::string(1196, '\0'));
   EXPECT_EQ(dir.Read("HREMIND.DAT"), "my reminders");
@@ -109,11 +143,12 @@ TEST_F(Dkmake, ExistingEntriesOfAnyCaseOrKindCount) {
   int result = -1;
   const std::string shown = RunCaptured(result);
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(shown, kAt + " CREATING DATABASES " + kAt + " CREATING DATABASE " + kAt + " CREATING DATABASES ");
+  EXPECT_EQ(shown, kMany + kOne + kMany);
   EXPECT_FALSE(dir.Exists("HBPHONE.dat"));
   EXPECT_FALSE(dir.Exists("DKWARD.cfg"));
-  EXPECT_EQ(dir.Read("hbphone.DAT"), "cards");
   EXPECT_EQ(fs::status(d / "hbphone.DAT").permissions() & fs::perms::all, fs::perms::none);
+  fs::permissions(d / "hbphone.DAT", fs::perms::owner_read);  // read back by any user, not only root
+  EXPECT_EQ(dir.Read("hbphone.DAT"), "cards");
   EXPECT_EQ(dir.Read("dkward.cfg"), "5\r\n");
   EXPECT_TRUE(fs::is_directory(d / "TODO.LST"));
   EXPECT_TRUE(fs::is_symlink(d / "Hnote.dat"));

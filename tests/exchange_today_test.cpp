@@ -1,5 +1,6 @@
 // The day's summary on standard output: sections, labels, dates, problems.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "envguard.h"
@@ -58,8 +59,8 @@ TEST_F(TodayTest, PrintsEachNonEmptySectionInTheOrderOfTheAlerts) {
             "  at noon\n"
             "\n"
             "Daily planner\n"
-            "   9:00  Standup\n"
-            "   1:00  Call \xc3\xbclo\n");
+            "  09:00  Standup\n"
+            "  13:00  Call \xc3\xbclo\n");
 }
 
 TEST_F(TodayTest, AnotherDayTheNotePadAndTheHourOfTheConfiguration) {
@@ -75,8 +76,8 @@ TEST_F(TodayTest, AnotherDayTheNotePadAndTheHourOfTheConfiguration) {
             "  yesterday\n"
             "\n"
             "Daily planner\n"
-            "   1:00  early\n"
-            "   5:00  last\n"
+            "  13:00  early\n"
+            "  05:00  last\n"
             "\n"
             "Note pad\n"
             "  Buy milk\n");
@@ -86,13 +87,36 @@ TEST_F(TodayTest, TheDayAProgramStartedFromTheCalendarIsGiven) {
   dktest::EnvGuard env;
   env.Set("DKWARD_DATE", "2026-03-06");
   EXPECT_EQ(Today({}).out.substr(0, 24), "Appointment\n  yesterday\n");
-  EXPECT_EQ(Today({"--date", "2026-03-08"}).out, "");  // --date wins
+  EXPECT_EQ(Today({"--date", "2026-03-08"}).out, "Nothing on 2026-03-08.\n");  // --date wins
 }
 
-TEST_F(TodayTest, AnEmptyDayPrintsNothing) {
-  const Outcome r = Today({"--date=2026-03-08"});
+TEST_F(TodayTest, AnEmptyDaySaysSoUnlessQuiet) {
+  Outcome r = Today({"--date=2026-03-08"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "Nothing on 2026-03-08.\n");
+  r = Today({"--date=2026-03-08", "--quiet"});
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "");
+  // Fresh data: the files are there and hold nothing.
+  for (const char* name : {"HREMIND.DAT", "HAPPOINT.DAT", "Hnote.dat"}) dir.Write(name, NoteBytes(""));
+  dir.Write("HDAILY.DAT", DailyBytes("XXX"));
+  r = Today({});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "Nothing today.\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(TodayTest, NoDataFilesIsOneLineAndAFailure) {
+  // The directory named is not made, and one without any of the files says so once.
+  Outcome r = Today({"--data-dir", "absent"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_FALSE(dir.Exists("absent"));
+  const std::string empty = dir.path() + "/empty";
+  std::filesystem::create_directory(empty);
+  r = Today({"--data-dir", empty});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "dkward: no data files in " + empty + "\n");
 }
 
 TEST_F(TodayTest, AMissingFileIsOneLineAndTheRestStillPrints) {

@@ -241,8 +241,17 @@ TEST_F(ExecTest, CopyToDriveIsDoneNatively) {
   EXPECT_EQ(said, (std::vector<std::string>{"File not found - *.CFG", "        0 file(s) copied"}));
 }
 
+TEST_F(ExecTest, TheDefaultFloppyIsABackupDirectoryMadeBesideTheData) {
+  dir.Write("NOTES.DAT", "notes");
+  EXPECT_EQ(plat::RunCommand("copy *.DAT a:\\"), 0);
+  EXPECT_EQ(said, (std::vector<std::string>{"NOTES.DAT", "        1 file(s) copied"}));
+  EXPECT_EQ(dir.Read("backup/NOTES.DAT"), "notes");
+}
+
 TEST_F(ExecTest, CopyToDriveWithoutDirectoryIsNotReady) {
   dir.Write("NOTES.DAT", "notes");
+  env.Set("DKWARD_DRIVE_A", "");  // no drive A
+  plat::ReloadConfig();
   EXPECT_EQ(plat::RunCommand("copy *.DAT a:\\"), 0);
   EXPECT_EQ(said, (std::vector<std::string>{"Not ready reading drive A", "        0 file(s) copied"}));
 

@@ -208,13 +208,17 @@ TEST_F(Hostile, FilesTheUserMayNotReadOrWrite) {
     Files before = s.before;
     if (!before.count(c.name)) before[c.name] = "$1\r\nNOT FOR THIS USER$";
     Restore(data, before);
-    chmod(data.c_str(), 0755);
+    // The directory is not the player's to write in: root's, seen by nobody,
+    // or the ordinary user's own, shut for the run.
+    chmod(data.c_str(), geteuid() == 0 ? 0755 : 0555);
     for (const auto& [name, bytes] : before) chmod((data + "/" + name).c_str(), name == c.name ? c.mode : 0666);
     const Outcome o = Play(s, data, true);
     EXPECT_TRUE(EndedCleanly(o));
     std::string want = c.err;
     if (const std::size_t at = want.find(" DATA:"); at != std::string::npos) want.replace(at + 1, 4, data);
     EXPECT_EQ(dktest::WithoutRescueLine(o.err), want);
+    chmod(data.c_str(), 0755);
+    chmod((data + "/" + c.name).c_str(), 0644);  // read back by any user, not only root
     const Files got = Comparable(s, Snapshot(data));
     EXPECT_EQ(got.at(c.name), Comparable(s, before).at(c.name));
     if (*c.err == '\0') {

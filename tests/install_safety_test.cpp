@@ -134,19 +134,23 @@ TEST_F(Installer, DirectoryLinksAreFollowedButNoFileIsWrittenThroughALink) {
   EXPECT_TRUE(fs::exists(fs::path(elsewhere.path()) / "DKWARD" / "HELP.DAT"));
 
   // Someone else's link in a shared directory with the sticky bit: refused.
-  const fs::path shared = fs::path(home->path()) / "SHARED";
-  fs::create_directory(shared);
-  chmod(shared.c_str(), 01777);
-  ScratchDir theirs;
+  // Only root can make a link that belongs to someone else.
+  const bool root = geteuid() == 0;
+  ScratchDir theirs;  // (lives to the end: it puts the directory back when it goes)
   plat::ChangeDirectory(dir.path());
-  fs::create_directory_symlink(theirs.path(), shared / "PLANTED");
-  ASSERT_EQ(lchown((shared / "PLANTED").c_str(), 65534, 65534), 0);
-  plat::ChangeDirectory(dir.path());
-  plat::headless::Reset();
-  Answer("c", Path("C:\\SHARED\\PLANTED"), "y");
-  EXPECT_EQ(Run(), -1);
-  EXPECT_TRUE(ShowsText(70, 230, kAborted, 0));
-  EXPECT_TRUE(fs::is_empty(theirs.path()));
+  if (root) {
+    const fs::path shared = fs::path(home->path()) / "SHARED";
+    fs::create_directory(shared);
+    chmod(shared.c_str(), 01777);
+    fs::create_directory_symlink(theirs.path(), shared / "PLANTED");
+    ASSERT_EQ(lchown((shared / "PLANTED").c_str(), 65534, 65534), 0);
+    plat::ChangeDirectory(dir.path());
+    plat::headless::Reset();
+    Answer("c", Path("C:\\SHARED\\PLANTED"), "y");
+    EXPECT_EQ(Run(), -1);
+    EXPECT_TRUE(ShowsText(70, 230, kAborted, 0));
+    EXPECT_TRUE(fs::is_empty(theirs.path()));
+  }
 
   // A file that is a link: left alone and reported, the rest copied.
   fs::remove(fs::path(home->path()) / "LINK");
@@ -166,6 +170,7 @@ TEST_F(Installer, DirectoryLinksAreFollowedButNoFileIsWrittenThroughALink) {
   EXPECT_EQ(ReadHost(victim), "keep");
   EXPECT_TRUE(fs::is_symlink(Target() / "README.DOC"));
   EXPECT_TRUE(SameBytes(ReadHost(Target() / "LOGO.DAT"), PackageBytes("LOGO.DAT")));
+  if (!root) GTEST_SKIP() << "someone else's link needs root to make; the rest of the cases ran";
 }
 
 TEST_F(Installer, AReadOnlyTargetIsReported) {
@@ -246,7 +251,8 @@ TEST_F(Installer, TheBuiltPackageInstallsProgramsThatRun) {
   ScratchDir elsewhere;
   plat::ChangeDirectory(dir.path());
   std::ofstream(fs::path(elsewhere.path()) / "keys") << "text n\ntext u\ntext FIRST\nkey 27 1\nkey 27 1\nkey 27 1\n";
-  const std::string start = "cd '" + elsewhere.path() + "' && env -u DKWARD_PROGRAM_DIR DKWARD_KEY_SCRIPT=keys '" +
+  // (That directory is also the home data directory, where a start without data files works.)
+  const std::string start = "cd '" + elsewhere.path() + "' && env -u DKWARD_PROGRAM_DIR DKWARD_HOME=. DKWARD_KEY_SCRIPT=keys '" +
                             (Target() / "DKWARD.EXE").string() + "' >/dev/null 2>&1";
   EXPECT_EQ(std::system(start.c_str()), 0);
   EXPECT_EQ(ReadHost(fs::path(elsewhere.path()) / "Hnote.dat").substr(82, 5), "FIRST");

@@ -39,12 +39,15 @@ TEST_F(PlatformSettingsTest, NoFileGivesTheDefaults) {
   EXPECT_EQ(plat::PlatformConfPath(), Abs(".config/deskward/platform.conf"));
   const plat::PlatformSettings& s = plat::Config();
   EXPECT_EQ(s.aspect, "4:3");
+  EXPECT_EQ(s.screenshot, "shown");
   EXPECT_EQ(s.scale, 0);
   EXPECT_EQ(s.lpt1, "command:lp");
   EXPECT_EQ(s.com[0], "/dev/ttyS0");
   EXPECT_EQ(s.com[3], "/dev/ttyS3");
   EXPECT_EQ(s.drives[2], Here());
-  for (int i = 0; i < 26; ++i)
+  EXPECT_EQ(s.drives[0], Here() + "/backup");  // the backup's floppy, beside the data
+  EXPECT_TRUE(s.backupDefault);
+  for (int i = 1; i < 26; ++i)
     if (i != 2) {
       EXPECT_EQ(s.drives[i], "") << char('A' + i);
     }
@@ -59,6 +62,7 @@ TEST_F(PlatformSettingsTest, FileIsReadAndEnvironmentOverridesIt) {
   dir.Write("cfg/deskward/platform.conf",
             "# window\n"
             "aspect = square\n"
+            "screenshot = RAW\n"
             "  Scale=3  \n"
             "\n"
             "lpt1 = file:/tmp/lpt1 output.txt\n"
@@ -72,6 +76,8 @@ TEST_F(PlatformSettingsTest, FileIsReadAndEnvironmentOverridesIt) {
   {
     const plat::PlatformSettings& s = plat::Config();
     EXPECT_EQ(s.aspect, "square");
+    EXPECT_EQ(s.screenshot, "raw");
+    EXPECT_FALSE(s.backupDefault);  // drive A named by the file
     EXPECT_EQ(s.scale, 3);
     EXPECT_EQ(s.lpt1, "file:/tmp/lpt1 output.txt");
     EXPECT_EQ(s.com[0], "/dev/ttyS0");
@@ -97,6 +103,7 @@ TEST_F(PlatformSettingsTest, FileIsReadAndEnvironmentOverridesIt) {
   EXPECT_EQ(s.com[1], "/dev/ttyACM0");
   EXPECT_EQ(s.scale, 2);
   EXPECT_EQ(s.aspect, "4:3");
+  EXPECT_EQ(s.screenshot, "raw");
   EXPECT_EQ(s.drives[0], "");
   EXPECT_EQ(s.drives[2], Here());
   EXPECT_EQ(s.drives[4], Here() + "/data/sub");

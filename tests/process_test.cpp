@@ -38,7 +38,8 @@ TEST(Programs, HelpAndVersionAnswerOnTheTerminal) {
 
 TEST(Programs, WithoutADisplayTheGraphicsErrorEndsWithCode1) {
   dktest::ScratchDir dir;
-  Result r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + kDkward + " </dev/null");
+  Result r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DKWARD_HOME=" + dir.path() + " " + kDkward +
+                   " </dev/null");
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.output.find("Graphics error: "), std::string::npos) << r.output;
 }

@@ -298,7 +298,8 @@ TEST_F(TextScreen, EndingSignalsLeaveTheNoteBeingTypedSaved) {
 TEST(TextScreenStart, WithoutADisplayTheDataFilesAreStillMade) {
   dktest::ScratchDir dir;
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DKWARD_PLATFORM_CONF=/nonexistent " +
-                              std::string(DK_BUILD_DIR) + "/dkward </dev/null 2>&1";
+                              std::string("DKWARD_HOME=") + dir.path() + " " + std::string(DK_BUILD_DIR) +
+                              "/dkward </dev/null 2>&1";
   FILE* p = popen(command.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string output;

@@ -1,7 +1,8 @@
-// Runs a piece of a test as an ordinary user. The suite runs as root, which
-// never sees "access denied"; this forks, drops to the unprivileged user
-// nobody (when running as root) and runs `body` in the child, whose standard
-// error is collected. The directory the test is in is opened up for reading.
+// Runs a piece of a test as an ordinary user. Root never sees "access
+// denied"; this forks, drops to the unprivileged user nobody (when running as
+// root; an ordinary user stays itself) and runs `body` in the child, whose
+// standard error is collected. Under root the directory the test is in is
+// opened up for reading.
 #pragma once
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,7 +20,9 @@ struct ChildResult {
 };
 
 inline ChildResult RunAsNobody(const std::function<int()>& body) {
-  chmod(".", 0755);
+  // Only nobody needs the directory opened up; an ordinary user runs as itself
+  // and keeps the modes the test set.
+  if (geteuid() == 0) chmod(".", 0755);
   int fds[2];
   if (pipe(fds) != 0) return {-1, "no pipe"};
   std::fflush(nullptr);

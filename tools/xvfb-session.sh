@@ -1,13 +1,14 @@
 # Sourced by the scripts that run dkward in a real window under Xvfb.
 # xvfb_session NUM: DISPLAY=:NUM (an Xvfb of our own unless one answers
-# there), a dummy audio driver, and a scratch data directory $data with its
-# own configuration home, all removed on exit. $app_pid, once set, is killed
+# there), a dummy audio driver, and a scratch data directory $data (also the
+# home data directory) with its own configuration home, all removed on exit. $app_pid, once set, is killed
 # on exit if it still runs.
 xvfb_session() {
   export DISPLAY=":$1"
   export SDL_AUDIODRIVER=dummy
   data=$(mktemp -d)
   export XDG_CONFIG_HOME="$data/.config"
+  export DKWARD_HOME="$data"  # a start there without data files stays there
   xvfb_pid=""
   app_pid=""
   trap xvfb_session_end EXIT

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/core/exitcode.h"
 #include "platform/host/hostfile.h"
@@ -84,22 +85,41 @@ std::string InitialContent(const Step& step) {
   return bytes;
 }
 
-// The progress line: column 30 of row 10, no line end.
-void ShowMessage(const char* message) {
-  std::fputs("\x1b[10;30H", stdout);
+// The progress line: on a terminal at column 30 of row 10, no line end, so
+// each message is written over the last; into a file or a pipe, which cannot
+// place a cursor, one plain line each.
+void ShowMessage(const char* message, bool terminal) {
+  if (terminal) std::fputs("\x1b[10;30H", stdout);
   std::fputs(message, stdout);
+  if (!terminal) std::fputc('\n', stdout);
   std::fflush(stdout);
 }
 
 }  // namespace
 
+std::vector<std::string> DataFileNames() {
+  std::vector<std::string> names;
+  for (const Step& step : kSteps) names.push_back(step.name);
+  return names;
+}
+
 int RunDkmake(bool quiet) {
+  const bool terminal = plat::StdoutIsTerminal();
+  bool shown = false;
   for (const Step& step : kSteps) {
     if (!plat::FindEntryAnyCase(step.name).empty()) continue;
-    if (step.message != nullptr && !quiet) ShowMessage(step.message);
+    if (step.message != nullptr && !quiet) {
+      ShowMessage(step.message, terminal);
+      shown = true;
+    }
     const int result = plat::CreateNewFile(step.name, InitialContent(step));
     if (result == plat::kCreateExists) continue;  // made meanwhile by someone else
     if (result != 0) plat::RuntimeError(result, step.name);
+  }
+  // A shell's prompt after the run starts on a line of its own.
+  if (terminal && shown) {
+    std::fputs("\r\n", stdout);
+    std::fflush(stdout);
   }
   return 0;
 }

@@ -3,10 +3,15 @@
 // error, which unwinds as plat::ExitRequest). `quiet` leaves out the progress
 // lines, for the tools whose standard output is their report.
 #pragma once
+#include <string>
+#include <vector>
 
 namespace dkmake {
 
 int RunDkmake(bool quiet = false);
+
+// The names of the files it makes, in its order.
+std::vector<std::string> DataFileNames();
 
 // The first file the creator makes that has no entry in the current
 // directory, in its order; nullptr when every one is there.

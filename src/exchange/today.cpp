@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 #include "platform/core/clock.h"
@@ -11,7 +12,6 @@
 #include "records/dailyrec.h"
 #include "records/dates.h"
 #include "records/heading.h"
-#include "records/hours.h"
 #include "records/noterec.h"
 #include "records/todorec.h"
 #include "state/settings.h"
@@ -81,9 +81,12 @@ void PlannerSection(DaySummary& s, const std::string& key) {
         for (int row = 0; row < planner::kDailyLines; ++row) {
           const std::string text = planner::Text(r.lines[row]);
           if (text.find_first_not_of(' ') == std::string::npos) continue;
-          std::string label = std::to_string(planner::RowHour(state::Settings.firstHour, row)) + ":00";
-          if (label.size() < 5) label.insert(0, " ");
-          lines.push_back(label + "  " + plat::Cp437ToUtf8(text));
+          // On a 24-hour clock, as the exports count: row r is the hour
+          // firstHour + r (the planner's own labels go from 12 to 1).
+          const int hour = ((state::Settings.firstHour + row) % 24 + 24) % 24;
+          char label[8];
+          std::snprintf(label, sizeof label, "%02d:00", hour);
+          lines.push_back(std::string(label) + "  " + plat::Cp437ToUtf8(text));
         }
         return false;
       },

@@ -2,6 +2,7 @@
 #include "exchange/today_run.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "exchange/cli.h"
@@ -10,12 +11,22 @@
 #include "platform/core/cmdline.h"
 #include "platform/devices/notify.h"
 #include "platform/host/datahome.h"
+#include "platform/host/files.h"
+#include "platform/host/hostfile.h"
 #include "records/dates.h"
 
 namespace exchange {
 
 namespace {
 
+// The files the summary reads; with none of them there is nothing to read.
+constexpr const char* kSummaryFiles[] = {"HREMIND.DAT", "HAPPOINT.DAT", "HDAILY.DAT", "TODO.LST", "Hnote.dat"};
+
+bool AnySummaryFile() {
+  for (const char* name : kSummaryFiles)
+    if (!plat::FindEntryAnyCase(name).empty()) return true;
+  return false;
+}
 
 std::vector<plat::Notification> AsNotifications(const DaySummary& s) {
   std::vector<plat::Notification> items;
@@ -47,10 +58,16 @@ int RunToday(const TodayRequest& request, std::FILE* out, std::FILE* err) {
     month = d.month;
     day = d.day;
   }
+  if (!AnySummaryFile()) {
+    std::fprintf(err, "dkward: no data files in %s\n", plat::CurrentDirectory().c_str());
+    return 1;
+  }
   const DaySummary summary = SummariseDay(year, month, day);
   for (const std::string& problem : summary.problems) std::fprintf(err, "dkward: %s\n", problem.c_str());
   if (!request.notify) {
-    const std::string text = FormatSummary(summary);
+    std::string text = FormatSummary(summary);
+    if (text.empty() && !request.quiet)
+      text = request.date.empty() ? "Nothing today.\n" : "Nothing on " + request.date + ".\n";
     return WriteOutput(out, text, "dkward", err) ? 0 : kExitWriteFailed;
   }
   std::string error;
@@ -66,21 +83,25 @@ int RunToday(const TodayRequest& request, std::FILE* out, std::FILE* err) {
 int TodayMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
   static const plat::CmdUsage kUsage = {
       "dkward",
-      "--today [--notify] [--date YYYY-MM-DD] [--data-dir DIR | --home]",
+      "--today [--notify] [--quiet] [--date YYYY-MM-DD] [--data-dir DIR | --home]",
       "Prints what the start-up would remind of on a day: the reminder, the day's\n"
       "appointment note, the daily planner rows and the note pad.",
       {{"today", 0, nullptr, "print the day's summary and open no window"},
        {"notify", 0, nullptr, "show it as desktop notifications instead"},
+       {"quiet", 0, nullptr, "print nothing for a day that holds nothing"},
        {"date", 0, "YYYY-MM-DD", "the day to summarise instead of today"},
        plat::kDataDirOption,
        plat::kHomeOption},
   };
   const plat::CmdLine line = plat::ParseCommandLine(argc, argv, kUsage);
   if (line.exitCode >= 0) return FinishOn(line, out, err);
-  if (!plat::EnterChosenDirectory(line, "dkward")) return 2;
+  // It only reads: a data directory that is not there is not made.
+  if (!plat::EnterChosenDirectory(line, "dkward", false)) return 2;
+  plat::UseHomeWhenNoDataHere(line, "dkward", {std::begin(kSummaryFiles), std::end(kSummaryFiles)}, false);
   TodayRequest request;
   request.date = line.Value("date");
   request.notify = line.Has("notify");
+  request.quiet = line.Has("quiet");
   return RunToday(request, out, err);
 }
 

@@ -3,6 +3,8 @@
 
 #include <libnotify/notify.h>
 
+#include "platform/run/sessionbus.h"
+
 namespace plat {
 
 namespace {
@@ -37,6 +39,12 @@ std::string TakeError(GError*& e) {
 }  // namespace
 
 int Notify(const std::vector<Notification>& items, std::string& error) {
+  // Without a session bus no notification service can run; asking for one
+  // would start a bus that outlives the program.
+  if (!SessionBusKnown()) {
+    error = "no desktop notification service is running in this session (it has no session bus)";
+    return kNoNotificationService;
+  }
   if (!notify_init(kAppName)) {
     error = "the notification library could not start";
     return kNoNotificationService;

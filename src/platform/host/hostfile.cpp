@@ -111,6 +111,8 @@ void RestoreTerminalAndRaise(int sig) {
 
 }  // namespace
 
+bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
 int ReadSecretLine(const char* prompt, std::string& out, std::size_t limit) {
   WipeString(out);
   out.reserve(limit + 2);  // no reallocation leaves a copy behind

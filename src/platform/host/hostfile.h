@@ -44,6 +44,10 @@ enum : int { kSecretRead = 0, kSecretNoInput = 1, kSecretTooLong = 2 };
 // copy of the line.
 int ReadSecretLine(const char* prompt, std::string& out, std::size_t limit);
 
+// True when standard output is a terminal (a message may then place the
+// cursor); false for a file or a pipe.
+bool StdoutIsTerminal();
+
 // Overwrites the bytes of `text` in a way the compiler keeps, then empties it.
 void WipeString(std::string& text);
 

@@ -18,8 +18,11 @@ int WriteWhole(int fd, const void* data, std::size_t len, off_t at) {
     if (const int injected = faults::NextWriteFault(); injected != 0) {
       // A failing disk may take part of the bytes first.
       const std::size_t part = (len - done) / 2;
-      if (part > 0) faults::BeforeWrite(fd, bytes + done, part, at < 0 ? -1 : at + static_cast<off_t>(done));
-      if (part > 0) (void)(at < 0 ? ::write(fd, bytes + done, part) : ::pwrite(fd, bytes + done, part, at + static_cast<off_t>(done)));
+      if (part > 0) {
+        faults::BeforeWrite(fd, bytes + done, part, at < 0 ? -1 : at + static_cast<off_t>(done));
+        const ssize_t taken = at < 0 ? ::write(fd, bytes + done, part) : ::pwrite(fd, bytes + done, part, at + static_cast<off_t>(done));
+        (void)taken;  // what it took does not matter: the write fails
+      }
       return injected;
     }
     faults::BeforeWrite(fd, bytes + done, len - done, at < 0 ? -1 : at + static_cast<off_t>(done));

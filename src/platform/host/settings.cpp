@@ -122,6 +122,12 @@ bool Apply(PlatformSettings& s, const std::string& rawKey, const std::string& va
     s.renderer = v;
     return true;
   }
+  if (key == "screenshot") {
+    const std::string v = Lower(value);
+    if (v != "shown" && v != "raw") return false;
+    s.screenshot = v;
+    return true;
+  }
   if (key == "alarm.lead") return ParseMinutes(value, s.alarmLead);
   if (key == "alarm.reminders") return ParseClock(value, s.alarmReminders);
   if (key == "alarm.note") return ParseYesNo(value, s.alarmNote);
@@ -183,6 +189,7 @@ void ApplyEnvironment(PlatformSettings& s) {
   if (const char* v = Env("DKWARD_ASPECT")) Apply(s, "aspect", v);
   if (const char* v = Env("DKWARD_SCALE")) Apply(s, "scale", v);
   if (const char* v = Env("DKWARD_RENDERER")) Apply(s, "renderer", v);
+  if (const char* v = Env("DKWARD_SCREENSHOT")) Apply(s, "screenshot", v);
   if (const char* v = Env("DKWARD_LPT1")) s.lpt1 = v;
   if (const char* v = Env("DKWARD_ALARM_LEAD")) Apply(s, "alarm.lead", v);
   if (const char* v = Env("DKWARD_ALARM_REMINDERS")) Apply(s, "alarm.reminders", v);
@@ -214,13 +221,17 @@ const PlatformSettings& Config() {
       if (const char* home = Env("HOME")) s->drives[2] = HostDir(home);
     } else {
       s->drives[2] = CurrentDir();
+      // The backup's floppy: a directory beside the data files.
+      s->drives[0] = CurrentDir() + "/backup";
     }
+    const std::string backup = s->drives[0];
     const std::string path = PlatformConfPath();
     if (!path.empty()) ReadFile(*s, path);
     ApplyEnvironment(*s);
     // The installer's drive A is always the directory it was started in (the
     // package); a drive.A set for the backup does not move it.
     if (installerDrives) s->drives[0] = CurrentDir();
+    s->backupDefault = !installerDrives && s->drives[0] == backup;
     loaded = std::move(s);
   }
   return *loaded;

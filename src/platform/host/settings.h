@@ -9,9 +9,11 @@ struct PlatformSettings {
   std::string aspect = "4:3";  // "4:3" or "square"
   int scale = 0;               // 0: as large as fits
   std::string renderer = "software";  // or "accelerated" (the desktop's OpenGL)
+  std::string screenshot = "shown";   // F12's picture as the window shows it, or "raw" (640x350)
   std::string lpt1 = "command:lp";  // command:CMD, file:PATH or device:PATH
   std::string com[4] = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
   std::string drives[26];      // host directory of each drive letter, empty: not ready
+  bool backupDefault = false;  // drive A is the default "backup" directory, made at the first copy
   // dkward --alarms: minutes before a planner hour that it is announced
   // (0-1440), the time of day from which the day's reminders are (minutes
   // after midnight, written HH:MM), and whether the day's note comes with them.
@@ -21,7 +23,8 @@ struct PlatformSettings {
 };
 
 // Loaded once on first use. Drive C is the current directory of that moment
-// unless the file or DKWARD_DRIVE_C says otherwise; other drives start unset.
+// and drive A its "backup" directory (the backup's floppy), unless the file
+// or DKWARD_DRIVE_C / DKWARD_DRIVE_A say otherwise; other drives start unset.
 const PlatformSettings& Config();
 // The installer's defaults: drive A is the directory of that moment (the
 // package) and C the home directory; D and the rest are not ready. The

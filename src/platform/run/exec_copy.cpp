@@ -149,6 +149,8 @@ void SayCount(int copied) {
 void CopyToDrive(const std::string& pattern, int drive) {
   const char letter = static_cast<char>('A' + drive);
   const std::string destDir = Config().drives[drive];
+  // The default backup directory is made by the first backup.
+  if (drive == 0 && Config().backupDefault && !IsDir(destDir)) mkdir(destDir.c_str(), 0700);
   if (destDir.empty() || !IsDir(destDir)) {
     Say(std::string("Not ready reading drive ") + letter);
     SayCount(0);

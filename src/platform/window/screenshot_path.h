@@ -24,7 +24,7 @@ std::string ScreenshotName(const std::tm& when, int n);
 // (write-only) with its path in `path`; -1 when none can be made.
 int NewScreenshotFile(const std::tm& when, std::string& path);
 
-// Writes `rgb` (640x350, three bytes a pixel) as a PNG into the new file
+// Writes `rgb` (rows of 640 pixels, three bytes a pixel) as a PNG into the new file
 // `path` open on fd, and closes it. On any failure, the last flush inside the
 // close included, the file is removed and the result is false.
 bool WriteScreenshot(int fd, const std::string& path, const std::vector<unsigned char>& rgb);

@@ -2,6 +2,7 @@
 // is none.
 #include <dlfcn.h>
 
+#include "platform/run/sessionbus.h"
 #include "platform/window/window_impl.h"
 
 namespace plat {
@@ -54,7 +55,10 @@ bool Window::EnsureAudio() {
   if (audio != 0) return true;
   if (audioFailed) return false;
   SilenceSoundLibrary();
-  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  HoldOffBusLaunch();  // the sound server's client looks for the bus too
+  const bool started = SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  LetBusBe();
+  if (!started) {
     audioFailed = true;  // no sound device: the tone is silent
     return false;
   }

@@ -1,5 +1,6 @@
-// The screenshot key: the exact 640x350 picture being shown, as a PNG named
-// by date and time in the pictures directory; and the surface as the window shows it.
+// The screenshot key: the picture being shown, at the window's 4:3 (or the
+// raw 640x350 picture), as a PNG named by date and time in the pictures
+// directory; and the surface as the window shows it.
 #include <png.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/host/settings.h"
 #include "platform/window/screenshot_path.h"
 #include "platform/window/window_convert.h"
 #include "platform/window/window_impl.h"
@@ -25,6 +27,7 @@ void SurfaceToArgb(const Surface& surface, std::uint32_t* out, int pitch) {
 
 bool WriteScreenshot(int fd, const std::string& path, const std::vector<unsigned char>& rgb) {
   const char* name = path.c_str();
+  const int height = static_cast<int>(rgb.size() / (static_cast<std::size_t>(kScreenWidth) * 3));
   std::FILE* f = fdopen(fd, "wb");
   if (f == nullptr) {
     close(fd);
@@ -40,10 +43,10 @@ bool WriteScreenshot(int fd, const std::string& path, const std::vector<unsigned
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, kScreenWidth, static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < kScreenHeight; ++y) {
+  for (int y = 0; y < height; ++y) {
     png_write_row(png, rgb.data() + static_cast<std::size_t>(y) * kScreenWidth * 3);
   }
   png_write_end(png, nullptr);
@@ -57,15 +60,20 @@ bool WriteScreenshot(int fd, const std::string& path, const std::vector<unsigned
   return true;
 }
 
-// The exact 640x350 picture being shown, named by date and time.
+// The picture being shown, named by date and time: 640x480 as the window
+// shows it at 4:3 (each row of the screen one or two rows, as the window
+// scales it), or the 640x350 picture itself with square pixels or when the
+// settings ask for the raw picture.
 void Window::Screenshot() {
   const bool graphics = screen.graphicsOn;
   if (!graphics) text::Render(textPixels);
   const std::uint8_t (*pixels)[kScreenWidth] = graphics ? screen.pixels : textPixels;
   const std::uint8_t* palette = graphics ? screen.palette : kEgaDefaultPalette;
-  std::vector<png_byte> rgb(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
+  const int height = Config().screenshot == "raw" ? kScreenHeight : LogicalHeight();
+  std::vector<png_byte> rgb(static_cast<std::size_t>(kScreenWidth) * static_cast<std::size_t>(height) * 3);
   std::size_t i = 0;
-  for (int y = 0; y < kScreenHeight; ++y) {
+  for (int row = 0; row < height; ++row) {
+    const int y = row * kScreenHeight / height;
     for (int x = 0; x < kScreenWidth; ++x) {
       const std::uint32_t c = EgaToRgb(palette[pixels[y][x] & 15] & 63);
       rgb[i++] = static_cast<png_byte>(c >> 16);

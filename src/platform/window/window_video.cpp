@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/host/settings.h"
+#include "platform/run/sessionbus.h"
 #include "platform/window/window_impl.h"
 
 namespace plat {
@@ -26,7 +27,12 @@ bool Window::EnsureWindow() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the ending signals are ours
   // The window surface is filled here; no 3D driver is needed to show it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // SDL looks for the session bus here (input methods, the screen saver);
+  // where there is none it must not start one that outlives the program.
+  HoldOffBusLaunch();
+  const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  LetBusBe();
+  if (started != 0) return false;
   // Without a display SDL falls back to drivers that show nothing; nobody
   // could see or use such a window, so that counts as no display unless
   // asked for by name.
