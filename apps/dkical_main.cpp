@@ -3,11 +3,13 @@
 
 #include "exchange/ical_cli.h"
 #include "platform/core/exitcode.h"
+#include "sync/cli.h"
 #include "platform/headless/backend.h"
 
 int main(int argc, char** argv) {
   plat::UseWindow();  // the host's date; no window is opened
   try {
+    if (itemsync::AsksForSync(argc, argv)) return itemsync::SyncMain(itemsync::Which::kCalendar, argc, argv, stdout, stderr);
     return exchange::IcalMain(argc, argv, stdout, stderr);
   } catch (const plat::ExitRequest& request) {
     return request.code;

@@ -239,4 +239,8 @@ VcardImport ImportCards(const std::string& vcfText, bool dryRun) {
   return result;
 }
 
+std::string CardText(const PhoneRecord& r, std::uint32_t record) { return CardOf(r, record); }
+
+std::vector<std::string> CardFields(const VCard& card) { return FieldsOf(card); }
+
 }  // namespace exchange

@@ -1,7 +1,11 @@
 // The phone book to and from vCard 4.0.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "exchange/vformat.h"
+#include "records/phonerec.h"
 
 namespace exchange {
 
@@ -26,5 +30,11 @@ struct VcardImport {
 // at the end. A card whose first two fields equal those of a stored card is
 // skipped. With `dryRun` nothing is written.
 VcardImport ImportCards(const std::string& vcfText, bool dryRun);
+
+// One card as the export writes it (UID hbphone-RECORD@deskward), and the
+// fields 1-16 a card gives (UTF-8; [0] holds the note lines past the
+// seventh), both by the phone-book kind of the loaded DKWARD.cfg.
+std::string CardText(const phonebook::PhoneRecord& r, std::uint32_t record);
+std::vector<std::string> CardFields(const VCard& card);
 
 }  // namespace exchange

@@ -12,6 +12,11 @@ struct PlatformSettings {
   std::string lpt1 = "command:lp";  // command:CMD, file:PATH or device:PATH
   std::string com[4] = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
   std::string drives[26];      // host directory of each drive letter, empty: not ready
+  // The sync with item directories: the calendar's .ics files and the phone
+  // book's .vcf files (absolute paths, empty: not synced), a command run
+  // before the sync around the window, and when that happens.
+  std::string syncCalendar, syncContacts, syncCommand;
+  bool syncAtStart = false, syncAtExit = false;
 };
 
 // Loaded once on first use. Drive C is the current directory of that moment

@@ -1,0 +1,41 @@
+// What the last sync left: for each file of the item directory, the UID it
+// holds, the place of the data files it went to, and the facts of both sides
+// at that moment. Kept as a text file in the data directory.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/host/itemdir.h"
+
+namespace itemsync {
+
+// A place the organizer cannot hold an item in.
+constexpr const char* kNotHeld = "-";
+
+struct Entry {
+  std::string uid;
+  std::string place = kNotHeld;  // kNotHeld: left in the directory
+  std::uint64_t localHash = 0;   // 0: nothing in the data files
+  std::uint64_t dirHash = 0;     // of the file's bytes
+  plat::FileStamp stamp;         // of the file as the sync last saw it
+};
+
+struct State {
+  std::string dir;                       // the item directory, as an absolute path
+  std::map<std::string, Entry> byFile;   // file name -> entry
+};
+
+// FNV-1a, 64 bits; never 0 (0 stands for "nothing").
+std::uint64_t HashOf(const std::string& bytes);
+
+// Reads the state file of the current directory. A missing file is an empty
+// state. False with `error` when the file is there but not a state this
+// version reads.
+bool LoadState(const std::string& file, State& state, std::string& error);
+
+// Writes it atomically (a new file flushed and renamed over the old).
+// "" when done, else the reason.
+std::string SaveState(const std::string& file, const State& state);
+
+}  // namespace itemsync
