@@ -528,6 +528,7 @@ class CalendarKind : public Kind {
     if (p.type == 'P') {
       start.is_date = 0;
       start.hour = firstHour_ + p.index;
+      start.minute = start.second = 0;
       start = icaltime_normalize(start);
       end = start;
       icaltime_adjust(&end, 0, 1, 0, 0);

@@ -234,6 +234,7 @@ class Run {
             continue;
           }
           wrote_ = true;
+          listed_.erase(name);
           Drop(name, place);
           ++rep_.removedDir;
           rep_.changes.push_back("removed from the directory: " + label);

@@ -82,6 +82,7 @@ std::string WriteItemFile(const std::string& dir, const std::string& name, const
   if (fd < 0) return "cannot write in " + dir + ": " + Reason(errno);
   int err = ::fchmod(fd, 0644) == 0 ? 0 : errno;
   if (err == 0) err = hostio::WriteWhole(fd, bytes.data(), bytes.size());
+  if (err == 0 && ::fdatasync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   const std::string path = dir + "/" + name;
   if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
@@ -103,8 +104,7 @@ std::string RemoveItemFile(const std::string& dir, const std::string& name) {
 void FlushItemDir(const std::string& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  ::syncfs(fd);  // the files renamed in, then the directory itself
-  ::fsync(fd);
+  ::fsync(fd);  // the names of the files renamed in
   ::close(fd);
 }
 

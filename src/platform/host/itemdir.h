@@ -31,8 +31,8 @@ bool ListItemFiles(const std::string& dir, const std::string& suffix, std::vecto
 // The whole file dir/name (at most `limit` bytes); false when it cannot be read.
 bool ReadItemFile(const std::string& dir, const std::string& name, std::string& out, std::size_t limit);
 
-// Writes dir/name as a whole: a hidden temporary beside it, renamed over the
-// name. Not flushed one by one; FlushItemDir makes a run's files durable.
+// Writes dir/name as a whole: a hidden temporary beside it, flushed to the
+// disk, renamed over the name; FlushItemDir makes the run's new names durable.
 // "" when done (the new file's stamp in `stamp`), else the host's reason.
 std::string WriteItemFile(const std::string& dir, const std::string& name, const std::string& bytes,
                           FileStamp& stamp);
@@ -40,7 +40,7 @@ std::string WriteItemFile(const std::string& dir, const std::string& name, const
 // Removes dir/name; a file already gone counts as removed. "" or the reason.
 std::string RemoveItemFile(const std::string& dir, const std::string& name);
 
-// Flushes the directory and the files written into it to the disk.
+// Flushes the directory (the names of the files renamed in) to the disk.
 void FlushItemDir(const std::string& dir);
 
 // The absolute path of an existing `path`, links resolved; "" when it has none.

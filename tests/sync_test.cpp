@@ -1,0 +1,247 @@
+// The two-way sync with item directories: the data files' bytes and the
+// directory's files after each run.
+#include <dirent.h>
+#include <libical/ical.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "exchange_fixtures.h"
+#include "harness.h"
+#include "records/phonerec.h"
+#include "sync/cli.h"
+#include "sync/kinds.h"
+
+namespace {
+
+using dktest::DailyBytes;
+using dktest::NoteBytes;
+using dktest::Repeat;
+
+constexpr const char* kCfg = "1\r\n1\r\n\r\n\r\n0\r\n\r\n1\r\n1\r\n0\r\n7\r\n0\r\n3\r\n3\r\n0\r\n0\r\n1\r\n6\r\n0\r\n2\r\n";
+
+std::string Ics(const std::string& body) {
+  return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + body + "END:VCALENDAR\r\n";
+}
+
+std::string Event(const std::string& uid, const std::string& start, const std::string& summary,
+                  const std::string& more = "") {
+  return Ics("BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20260101T000000Z\r\nDTSTART" +
+             (start.size() == 8 ? ";VALUE=DATE:" : ":") + start + "\r\nSUMMARY:" + summary + "\r\n" + more +
+             "END:VEVENT\r\n");
+}
+
+std::string CardBytes(const std::vector<std::string>& fields) {
+  phonebook::PhoneRecord r;
+  phonebook::ClearRecord(r);
+  for (std::size_t k = 0; k < fields.size(); ++k) phonebook::SetField(r, static_cast<int>(k) + 1, fields[k]);
+  std::string out(phonebook::kPhoneRecordSize, '\0');
+  phonebook::EncodePhone(r, reinterpret_cast<std::uint8_t*>(out.data()));
+  return out;
+}
+
+// The rows of note record n of a file (49 columns from cell 1), trailing blanks cut.
+std::vector<std::string> NoteRows(const std::string& file, std::size_t n, int width = 49) {
+  std::vector<std::string> rows;
+  const std::string body = file.substr(n * notes::kNoteRecordSize + 81 + 1);
+  for (int r = 0; r < 16; ++r) {
+    std::string row = body.substr(static_cast<std::size_t>(width * r), static_cast<std::size_t>(width));
+    for (char& c : row)
+      if (c == '\0') c = ' ';
+    row.erase(row.find_last_not_of(' ') + 1);
+    rows.push_back(row);
+  }
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+std::string Heading(const std::string& file, std::size_t n) {
+  const std::size_t at = n * notes::kNoteRecordSize;
+  return file.substr(at + 1, static_cast<unsigned char>(file[at]));
+}
+
+std::string Prop(const std::string& ics, icalproperty_kind kind) {
+  icalcomponent* root = icalparser_parse_string(ics.c_str());
+  icalcomponent* ev = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
+  std::string out;
+  if (icalproperty* p = ev != nullptr ? icalcomponent_get_first_property(ev, kind) : nullptr) {
+    if (kind == ICAL_DTSTART_PROPERTY) {
+      out = icaltime_as_ical_string(icalproperty_get_dtstart(p));
+    } else {
+      out = icalproperty_get_value_as_string(p);
+    }
+  }
+  icalcomponent_free(root);
+  return out;
+}
+
+class SyncTest : public dktest::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    dir.Write("DKWARD.cfg", kCfg);
+    dir.Write("HAPPOINT.DAT", Repeat(NoteBytes(""), 2));
+    dir.Write("HDAILY.DAT", DailyBytes("XXX"));
+    dir.Write("HREMIND.DAT", Repeat(NoteBytes(""), 15));
+    dir.Write("HBPHONE.dat", CardBytes({}));
+    items = dir.path() + "/items";
+    mkdir(items.c_str(), 0755);
+  }
+
+  itemsync::Report Sync(bool cards = false) {
+    auto kind = cards ? itemsync::MakeCardKind() : itemsync::MakeCalendarKind();
+    return itemsync::SyncKind(*kind, items);
+  }
+  void Put(const std::string& name, const std::string& text) const { dir.Write("items/" + name, text); }
+  std::string Get(const std::string& name) const { return dir.Read("items/" + name); }
+  bool Has(const std::string& name) const { return dir.Exists("items/" + name); }
+  void Remove(const std::string& name) const { unlink((items + "/" + name).c_str()); }
+  std::set<std::string> Names() const {
+    std::set<std::string> out;
+    DIR* d = opendir(items.c_str());
+    while (const dirent* e = readdir(d))
+      if (e->d_name[0] != '.') out.insert(e->d_name);
+    closedir(d);
+    return out;
+  }
+  // Every file's inode and modification time, and the state's.
+  std::string Stamps() const {
+    std::string out;
+    for (const std::string& n : Names()) out += Stamp(items + "/" + n);
+    return out + Stamp(dir.path() + "/" + itemsync::kCalendarState) + Stamp(dir.path() + "/" + itemsync::kCardState);
+  }
+  static std::string Stamp(const std::string& path) {
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec) + ";";
+  }
+  // A day note of 3/7/26 in record 0, planner rows of 3/7/26, reminder 1.
+  void OrganizerData() const {
+    dir.Write("HAPPOINT.DAT", NoteBytes("3/7/26", {"Lunch with Ann", "at noon"}) + NoteBytes(""));
+    dir.Write("HDAILY.DAT", DailyBytes("3/7/26", {"", "", "Gym"}));
+    dir.Write("HREMIND.DAT", NoteBytes("5/1 - May day", {"flowers"}, 54) + Repeat(NoteBytes(""), 14));
+  }
+
+  std::string items;
+};
+
+TEST_F(SyncTest, TheFirstSyncSendsEachKindAndASecondRunWritesNothing) {
+  OrganizerData();
+  const itemsync::Report first = Sync();
+  EXPECT_EQ(first.toDir, 3);
+  EXPECT_TRUE(first.problems.empty());
+  const std::string note = Get("happoint-0-20260307@deskward.ics");
+  EXPECT_EQ(Prop(note, ICAL_DTSTART_PROPERTY), "20260307");
+  EXPECT_EQ(Prop(note, ICAL_SUMMARY_PROPERTY), "Lunch with Ann");
+  const std::string row = Get("hdaily-0-20260307-2@deskward.ics");
+  EXPECT_EQ(Prop(row, ICAL_DTSTART_PROPERTY), "20260307T080000");
+  EXPECT_EQ(Prop(row, ICAL_SUMMARY_PROPERTY), "Gym");
+  const std::string reminder = Get("hremind-0-0501@deskward.ics");
+  EXPECT_EQ(Prop(reminder, ICAL_RRULE_PROPERTY), "FREQ=YEARLY");
+  EXPECT_EQ(Prop(reminder, ICAL_SUMMARY_PROPERTY), "May day");
+  EXPECT_EQ(Prop(reminder, ICAL_DESCRIPTION_PROPERTY), "flowers");
+
+  const std::string stamps = Stamps();
+  const std::string data = dir.Read("HAPPOINT.DAT") + dir.Read("HDAILY.DAT") + dir.Read("HREMIND.DAT");
+  const itemsync::Report second = Sync();
+  EXPECT_TRUE(second.changes.empty() && second.conflicts.empty() && second.notHeld.empty());
+  EXPECT_EQ(Stamps(), stamps);
+  EXPECT_EQ(dir.Read("HAPPOINT.DAT") + dir.Read("HDAILY.DAT") + dir.Read("HREMIND.DAT"), data);
+}
+
+TEST_F(SyncTest, DirectoryEventsGoToTheirPlacesAndWhatCannotBeHeldStaysToldOnce) {
+  dir.Write("HAPPOINT.DAT", NoteBytes("3/9/26", {"taken"}) + NoteBytes(""));
+  Put("a.ics", Event("a", "20260310", "Dentist", "DESCRIPTION:bring the card\r\n"));
+  Put("b.ics", Event("b", "20260311T090000", "Meeting"));
+  Put("c.ics", Event("c", "20260311T093000", "Call"));
+  Put("d.ics", Event("d", "19900704", "Fireworks", "RRULE:FREQ=YEARLY\r\n"));
+  const std::vector<std::string> leftAlone = {
+      Ics("BEGIN:VTODO\r\nUID:t\r\nSUMMARY:Buy milk\r\nEND:VTODO\r\n"),
+      Ics("BEGIN:VJOURNAL\r\nUID:j\r\nSUMMARY:Diary\r\nEND:VJOURNAL\r\n"),
+      Event("w", "20260312T100000", "Weekly", "RRULE:FREQ=WEEKLY\r\n"),
+      Event("x", "20260309", "On a day whose note is taken"),
+      Event("y", "21000101", "Far ahead")};
+  for (std::size_t i = 0; i < leftAlone.size(); ++i) Put("z" + std::to_string(i) + ".ics", leftAlone[i]);
+  const itemsync::Report r = Sync();
+  EXPECT_EQ(r.fromDir, 4);
+  const std::string notes = dir.Read("HAPPOINT.DAT");
+  EXPECT_EQ(Heading(notes, 1), "3/10/26");
+  EXPECT_EQ(NoteRows(notes, 1), (std::vector<std::string>{"Dentist", "bring the card"}));
+  EXPECT_EQ(Heading(notes, 2), "3/11/26");  // 9:30 is no planner row's hour
+  EXPECT_EQ(NoteRows(notes, 2), (std::vector<std::string>{"09:30 Call"}));
+  EXPECT_EQ(dir.Read("HDAILY.DAT"), DailyBytes("3/11/26", {"", "", "", "Meeting"}));
+  EXPECT_EQ(Heading(dir.Read("HREMIND.DAT"), 0), "7/4 - Fireworks");
+  ASSERT_EQ(r.notHeld.size(), leftAlone.size());
+  EXPECT_NE(r.notHeld[0].find("a to-do"), std::string::npos);
+  EXPECT_NE(r.notHeld[1].find("a journal entry"), std::string::npos);
+  EXPECT_NE(r.notHeld[3].find("the note of 3/9/26 already holds another item"), std::string::npos);
+  for (std::size_t i = 0; i < leftAlone.size(); ++i) EXPECT_EQ(Get("z" + std::to_string(i) + ".ics"), leftAlone[i]);
+  EXPECT_TRUE(Sync().notHeld.empty());  // told once
+  for (std::size_t i = 0; i < leftAlone.size(); ++i) EXPECT_TRUE(Has("z" + std::to_string(i) + ".ics"));
+}
+
+// After a first sync of one note each way, one side (or both) acts.
+struct Step {
+  const char* name;
+  std::function<void()> act;
+  std::vector<std::string> ourNote;    // the rows of 3/7/26 after the sync ({} : none)
+  std::vector<std::string> theirNote;  // the rows of 3/10/26
+  bool ourFile, theirFile;             // the files after the sync
+};
+
+TEST_F(SyncTest, ChangesAndDeletionsOnEitherSide) {
+  const std::string ours = "happoint-0-20260307@deskward.ics";
+  const auto editOurs = [this] {
+    dir.Write("HAPPOINT.DAT", NoteBytes("3/7/26", {"Lunch moved"}) + dir.Read("HAPPOINT.DAT").substr(1582));
+  };
+  const auto dropOurs = [this] { dir.Write("HAPPOINT.DAT", NoteBytes("") + dir.Read("HAPPOINT.DAT").substr(1582)); };
+  const auto editTheirs = [this] { Put("a.ics", Event("a", "20260310", "Dentist at ten")); };
+  const auto editOursThere = [this, ours] {
+    std::string f = Get(ours);
+    f.replace(f.find("SUMMARY:Lunch"), 13, "SUMMARY:Brunch");
+    Put(ours, f);
+  };
+  const std::vector<Step> steps = {
+      {"changed here", editOurs, {"Lunch moved"}, {"Dentist"}, true, true},
+      {"changed there", editTheirs, {"Lunch"}, {"Dentist at ten"}, true, true},
+      {"ours changed there", editOursThere, {"Brunch"}, {"Dentist"}, true, true},
+      {"deleted here", dropOurs, {}, {"Dentist"}, false, true},
+      {"deleted there", [this] { Remove("a.ics"); }, {"Lunch"}, {}, true, false},
+      {"deleted here, changed there", [&] { dropOurs(); editOursThere(); }, {"Brunch"}, {"Dentist"},
+       true, true},
+      {"deleted there, changed here", [&] { editOurs(); Remove(ours); }, {"Lunch moved"},
+       {"Dentist"}, true, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    // Each case from the same start: one note here, one event there, synced.
+    for (const std::string& n : Names()) Remove(n);
+    unlink(itemsync::kCalendarState);
+    dir.Write("HAPPOINT.DAT", NoteBytes("3/7/26", {"Lunch"}) + NoteBytes(""));
+    Put("a.ics", Event("a", "20260310", "Dentist"));
+    ASSERT_EQ(Sync().toDir, 1);
+    s.act();
+    const itemsync::Report r = Sync();
+    EXPECT_TRUE(r.conflicts.empty() && r.problems.empty()) << (r.problems.empty() ? "" : r.problems[0]) << (r.conflicts.empty() ? "" : r.conflicts[0]) << (r.changes.empty() ? "" : r.changes[0]) << r.changes.size();
+    std::vector<std::string> ourRows, theirRows;
+    const std::string notes = dir.Read("HAPPOINT.DAT");
+    for (std::size_t n = 0; n * notes::kNoteRecordSize < notes.size(); ++n) {
+      if (Heading(notes, n) == "3/7/26") ourRows = NoteRows(notes, n);
+      if (Heading(notes, n) == "3/10/26") theirRows = NoteRows(notes, n);
+    }
+    EXPECT_EQ(ourRows, s.ourNote);
+    EXPECT_EQ(theirRows, s.theirNote);
+    EXPECT_EQ(Has(ours), s.ourFile);
+    EXPECT_EQ(Has("a.ics"), s.theirFile);
+    if (s.ourFile && !s.ourNote.empty()) {
+      EXPECT_EQ(Prop(Get(ours), ICAL_SUMMARY_PROPERTY), s.ourNote[0]);
+    }
+    EXPECT_TRUE(Sync().changes.empty());
+  }
+}
+
+}  // namespace
