@@ -110,8 +110,9 @@ TEST_F(Hostile, LinksTheUserMadeAreFollowed) {
     Restore(outside, s->before);
     for (const auto& [name, bytes] : s->before) fs::create_symlink(outside + "/" + name, data + "/" + name);
     EXPECT_TRUE(EndedCleanly(Play(*s, data)));
-    EXPECT_EQ(Differences(Comparable(*s, Snapshot(outside)), After(*s)), "");
-    EXPECT_TRUE(Snapshot(data).empty());  // only the links
+    // The writers' lock file is the program's own, in the directory itself.
+    EXPECT_EQ(Differences(Comparable(*s, Snapshot(outside)), Kept(After(*s))), "");
+    EXPECT_TRUE(Kept(Snapshot(data)).empty());  // only the links
   }
 }
 

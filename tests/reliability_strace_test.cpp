@@ -18,11 +18,6 @@ namespace {
 
 using namespace dktest::crash;
 
-Files Kept(Files files) {
-  std::erase_if(files, [](const auto& f) { return IsTemporary(f.first); });
-  return files;
-}
-
 struct Error {
   const char* name;
   int number;  // of the run-time error report
@@ -39,7 +34,7 @@ TEST_P(FailingCalls, AFailedStoreIsReportedAndLeavesWholeRecords) {
   GTEST_SKIP() << "the programs of this build carry the sanitizer";
 #endif
   const Scenario& s = Scenarios()[static_cast<std::size_t>(GetParam())];
-  const Files& after = After(s);
+  const Files after = Kept(After(s));
   const dktest::ScratchDir scratch;
   const std::string dir = scratch.path() + "/data";
   Launch run = LaunchIn(s, dir);

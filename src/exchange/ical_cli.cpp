@@ -8,6 +8,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/cmdline.h"
 #include "platform/host/datahome.h"
+#include "platform/host/datalock.h"
 #include "records/dates.h"
 
 namespace exchange {
@@ -17,13 +18,18 @@ namespace {
 const plat::CmdUsage kUsage = {
     "dkical",
     "export [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--data-dir DIR | --home] > calendar.ics\n"
+<<<<<<< HEAD
     "  or:  dkical import [--dry-run] [--data-dir DIR | --home] calendar.ics\n"
     "  or:  dkical sync [--wait] [--data-dir DIR | --home] CALENDAR-DIR",
+=======
+    "  or:  dkical import [--dry-run] [--wait] [--data-dir DIR | --home] calendar.ics",
+>>>>>>> i19
     "Exports the day notes, the daily planner rows and the reminders as iCalendar\n"
     "events, or adds the events of a file to the day notes of their dates.",
     {{"from", 0, "YYYY-MM-DD", "export: the first day"},
      {"to", 0, "YYYY-MM-DD", "export: the last day"},
      {"dry-run", 'n', nullptr, "import: tell what would change and write nothing"},
+     plat::kWaitOption,
      plat::kDataDirOption,
      plat::kHomeOption},
     2,
@@ -54,6 +60,8 @@ int Import(const plat::CmdLine& line, std::FILE* out, std::FILE* err) {
   std::string text;
   if (!ReadInputFile(line.args[1], text, "dkical", err)) return 1;
   if (!plat::EnterChosenDirectory(line, "dkical")) return 2;
+  const bool dry = line.Has("dry-run");
+  if (!dry && !plat::LockForWriting("dkical", line.Has("wait"), err)) return plat::kExitLocked;
   const ImportResult result = ImportCalendar(text, line.Has("dry-run"));
   if (!result.readable) {
     std::fprintf(err, "dkical: %s holds no iCalendar data\n", line.args[1].c_str());
@@ -70,7 +78,7 @@ int IcalMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
   const plat::CmdLine line = plat::ParseCommandLine(argc, argv, kUsage);
   if (line.exitCode >= 0) return FinishOn(line, out, err);
   const std::string verb = line.args.empty() ? "" : line.args[0];
-  if (verb == "export" && line.args.size() == 1 && !line.Has("dry-run")) return Export(line, out, err);
+  if (verb == "export" && line.args.size() == 1 && !line.Has("dry-run") && !line.Has("wait")) return Export(line, out, err);
   if (verb == "import" && line.args.size() == 2 && !line.Has("from") && !line.Has("to")) return Import(line, out, err);
   return UsageMistake("dkical", err);
 }

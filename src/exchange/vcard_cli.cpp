@@ -7,6 +7,7 @@
 #include "exchange/vcard.h"
 #include "platform/core/cmdline.h"
 #include "platform/host/datahome.h"
+#include "platform/host/datalock.h"
 
 namespace exchange {
 
@@ -15,7 +16,7 @@ namespace {
 const plat::CmdUsage kUsage = {
     "dkvcard",
     "export [--data-dir DIR | --home] > cards.vcf\n"
-    "  or:  dkvcard import [--dry-run] [--data-dir DIR | --home] cards.vcf\n"
+    "  or:  dkvcard import [--dry-run] [--wait] [--data-dir DIR | --home] cards.vcf\n"
     "  or:  dkvcard sync [--wait] [--data-dir DIR | --home] CONTACTS-DIR",
     "Writes the cards of the phone book as vCard 4.0, or adds the cards of a file\n"
     "to the phone book, skipping those it already holds.",
@@ -31,7 +32,7 @@ int VcardMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
   const plat::CmdLine line = plat::ParseCommandLine(argc, argv, kUsage);
   if (line.exitCode >= 0) return FinishOn(line, out, err);
   const std::string verb = line.args.empty() ? "" : line.args[0];
-  const bool exporting = verb == "export" && line.args.size() == 1 && !line.Has("dry-run");
+  const bool exporting = verb == "export" && line.args.size() == 1 && !line.Has("dry-run") && !line.Has("wait");
   if (!exporting && !(verb == "import" && line.args.size() == 2)) return UsageMistake("dkvcard", err);
   std::string text;
   if (!exporting && !ReadInputFile(line.args[1], text, "dkvcard", err)) return 1;
@@ -42,6 +43,7 @@ int VcardMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
     std::fwrite(result.vcf.data(), 1, result.vcf.size(), out);
     return 0;
   }
+  if (!line.Has("dry-run") && !plat::LockForWriting("dkvcard", line.Has("wait"), err)) return plat::kExitLocked;
   const VcardImport result = ImportCards(text, line.Has("dry-run"));
   Report(result.changes, out, "");
   Report(result.problems, err, "dkvcard: ");

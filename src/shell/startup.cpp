@@ -5,6 +5,7 @@
 #include "phonebook/phonebook.h"
 #include "planner/todayplanner.h"
 #include "platform/core/input.h"
+#include "platform/host/datalock.h"
 #include "platform/run/exec.h"
 #include "records/noterec.h"
 #include "reminders/reminders.h"
@@ -131,6 +132,8 @@ void MainLoop() {
 }
 
 int RunDkward() {
+  // The only writer of the data directory while it runs (its children aside).
+  plat::HoldWritersLockForRun();
   plat::RunProgram("Dkmake.exe", "");
   paletteStep = 0;
   ui::clockHeld = 0;
@@ -156,6 +159,7 @@ int RunDkward() {
   DrawMainScreen();
   MainLoop();
   ui::CloseGraphics();
+  plat::ReleaseWritersLock();
   return 0;
 }
 
