@@ -2,7 +2,10 @@
 // directory's files after each run.
 #include <dirent.h>
 #include <libical/ical.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <set>
@@ -11,6 +14,7 @@
 
 #include "exchange_fixtures.h"
 #include "harness.h"
+#include "platform/host/datalock.h"
 #include "records/phonerec.h"
 #include "sync/cli.h"
 #include "sync/kinds.h"
@@ -70,6 +74,8 @@ std::string Prop(const std::string& ics, icalproperty_kind kind) {
   if (icalproperty* p = ev != nullptr ? icalcomponent_get_first_property(ev, kind) : nullptr) {
     if (kind == ICAL_DTSTART_PROPERTY) {
       out = icaltime_as_ical_string(icalproperty_get_dtstart(p));
+    } else if (kind == ICAL_DESCRIPTION_PROPERTY) {
+      out = icalproperty_get_description(p);
     } else {
       out = icalproperty_get_value_as_string(p);
     }
@@ -242,6 +248,133 @@ TEST_F(SyncTest, ChangesAndDeletionsOnEitherSide) {
     }
     EXPECT_TRUE(Sync().changes.empty());
   }
+}
+
+TEST_F(SyncTest, ChangedOnBothSidesKeepsBothTexts) {
+  OrganizerData();
+  ASSERT_EQ(Sync().toDir, 3);
+  // The note and the planner row change here and there.
+  dir.Write("HAPPOINT.DAT", NoteBytes("3/7/26", {"Lunch with Ann", "at one"}) + NoteBytes(""));
+  dir.Write("HDAILY.DAT", DailyBytes("3/7/26", {"", "", "Gym at 8"}));
+  const std::string note = "happoint-0-20260307@deskward.ics";
+  const std::string row = "hdaily-0-20260307-2@deskward.ics";
+  for (const std::string& name : {note, row}) {
+    std::string f = Get(name);
+    const std::size_t at = f.find("SUMMARY:");
+    f.insert(f.find("\r\n", at), " (moved)");
+    Put(name, f);
+  }
+  const itemsync::Report r = Sync();
+  ASSERT_EQ(r.conflicts.size(), 2u);
+  EXPECT_NE(r.conflicts[0].find("the note of 3/7/26"), std::string::npos);
+  EXPECT_NE(r.conflicts[1].find("the 8:00 row of the planner of 3/7/26"), std::string::npos);
+  // The note keeps its text and takes the other's below a mark; the file says the same.
+  // (Only the other side's summary changed, so its text is that and its description.)
+  const std::vector<std::string> merged = {"Lunch with Ann", "at one", "-- from the other side --",
+                                           "Lunch with Ann (moved)", "Lunch with Ann", "at noon"};
+  EXPECT_EQ(NoteRows(dir.Read("HAPPOINT.DAT"), 0), merged);
+  std::string joined;
+  for (const std::string& m : merged) joined += (joined.empty() ? "" : "\n") + m;
+  EXPECT_EQ(Prop(Get(note), ICAL_DESCRIPTION_PROPERTY), joined);
+  // A row has no room for two: the other version stays as an event of its own.
+  EXPECT_EQ(Prop(Get(row), ICAL_SUMMARY_PROPERTY), "Gym at 8");
+  const std::string copy = "hdaily-0-20260307-2@deskward-other.ics";
+  ASSERT_TRUE(Has(copy));
+  EXPECT_EQ(Prop(Get(copy), ICAL_SUMMARY_PROPERTY), "Gym (moved)");
+  EXPECT_EQ(Prop(Get(copy), ICAL_UID_PROPERTY), "hdaily-0-20260307-2@deskward-other");
+  EXPECT_EQ(dir.Read("HDAILY.DAT"), DailyBytes("3/7/26", {"", "", "Gym at 8"}));
+}
+
+TEST_F(SyncTest, CardsBothWaysKeepWhatThePhoneBookHasNoFieldFor) {
+  Put("ann.vcf",
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann-1\r\nFN:Ann Smith\r\nN:Smith;Ann;;;\r\nORG:Acme\r\n"
+      "TEL;TYPE=WORK,VOICE:555-1\r\nTEL;TYPE=CELL:555-2\r\nEMAIL:ann@example.org\r\nEND:VCARD\r\n");
+  dir.Write("HBPHONE.dat", CardBytes({}) + CardBytes({"Bakery", "Hans", "", "555-9"}));
+  itemsync::Report r = Sync(true);
+  EXPECT_EQ(r.fromDir, 1);
+  EXPECT_EQ(r.toDir, 1);
+  std::string book = dir.Read("HBPHONE.dat");
+  EXPECT_EQ(book.substr(0, phonebook::kPhoneRecordSize), CardBytes({"Acme", "Ann Smith", "", "555-1"}));
+  EXPECT_NE(Get("hbphone-1@deskward.vcf").find("FN:Hans\r\n"), std::string::npos);
+  // Changed in the phone book: the file takes the new fields and keeps the rest.
+  dir.Write("HBPHONE.dat", CardBytes({"Acme", "Ann Jones", "", "555-1"}) + book.substr(phonebook::kPhoneRecordSize));
+  r = Sync(true);
+  EXPECT_EQ(r.toDir, 1);
+  const std::string ann = Get("ann.vcf");
+  for (const char* kept : {"UID:ann-1\r\n", "FN:Ann Jones\r\n", "TEL;TYPE=CELL:555-2\r\n", "EMAIL:ann@example.org\r\n"})
+    EXPECT_NE(ann.find(kept), std::string::npos) << kept;
+  EXPECT_EQ(ann.find("N:Smith"), std::string::npos);
+  EXPECT_EQ(ann.find("555-1\r\nTEL;TYPE=WORK"), std::string::npos);  // the work phone once
+  // Changed on both sides: the other side's fields go into the note lines.
+  dir.Write("HBPHONE.dat", CardBytes({"Acme", "Ann Jones", "", "555-7"}) + book.substr(phonebook::kPhoneRecordSize));
+  std::string there = ann;
+  there.replace(there.find("TITLE") != std::string::npos ? there.find("TITLE") : there.find("TEL;TYPE=work"), 0,
+                "TITLE:Boss\r\n");
+  Put("ann.vcf", there);
+  r = Sync(true);
+  ASSERT_EQ(r.conflicts.size(), 1u);
+  EXPECT_NE(r.conflicts[0].find("Acme, Ann Jones"), std::string::npos);
+  EXPECT_EQ(dir.Read("HBPHONE.dat").substr(0, phonebook::kPhoneRecordSize),
+            CardBytes({"Acme", "Ann Jones", "", "555-7", "", "", "", "", "", "other side: Boss",
+                       "other side: 555-1"}));
+  EXPECT_TRUE(Sync(true).changes.empty());
+}
+
+TEST_F(SyncTest, TheStateBelongsToOneDirectoryAndIsTextOfItsOwnForm) {
+  OrganizerData();
+  Sync();
+  const std::string state = dir.Read(itemsync::kCalendarState);
+  EXPECT_EQ(state.substr(0, state.find('\n', state.find('\n') + 1) + 1),
+            "deskward sync state 1\ndir " + items + "\n");
+  EXPECT_NE(state.find("hremind-0-0501@deskward.ics\thremind-0-0501@deskward\tR|0\t"), std::string::npos);
+  const std::string other = dir.path() + "/other";
+  mkdir(other.c_str(), 0755);
+  const itemsync::Report moved = itemsync::SyncKind(*itemsync::MakeCalendarKind(), other);
+  EXPECT_TRUE(moved.failed);
+  ASSERT_EQ(moved.problems.size(), 1u);
+  EXPECT_NE(moved.problems[0].find("delete it to start over"), std::string::npos);
+  dir.Write(itemsync::kCalendarState, "something else\n");
+  EXPECT_TRUE(Sync().failed);
+  // Deleted, the state starts over: the files of before are taken back, nothing doubles.
+  unlink(itemsync::kCalendarState);
+  const std::set<std::string> before = Names();
+  const itemsync::Report again = Sync();
+  EXPECT_TRUE(again.changes.empty() && again.conflicts.empty());
+  EXPECT_EQ(Names(), before);
+}
+
+TEST_F(SyncTest, CommandLineRefusesWhileTheOrganizerIsOpenAndWaitsWithWait) {
+  OrganizerData();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    prctl(PR_SET_NAME, "dkward");  // the organizer as the sync sees it
+    plat::TakeWritersLock(plat::LockWait::kRefuse);
+    char c = 1;
+    if (write(ready[1], &c, 1) != 1) _exit(1);
+    usleep(700 * 1000);
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  const std::string cmd = std::string(DK_BUILD_DIR) + "/dkical sync " + items + " 2>" + dir.path() + "/err.txt";
+  const int refused = std::system(("env -u DKWARD_LOCK " + cmd + " >/dev/null").c_str());
+  EXPECT_EQ(WEXITSTATUS(refused), 3);
+  EXPECT_EQ(dir.Read("err.txt"), "dkical: the organizer is open on " + dir.path() + "; close it, or use --wait\n");
+  EXPECT_TRUE(Names().empty());
+  const int waited = std::system(("env -u DKWARD_LOCK " + cmd + " --wait >/dev/null").c_str());
+  EXPECT_EQ(WEXITSTATUS(waited), 0);
+  EXPECT_EQ(Names().size(), 3u);
+  waitpid(holder, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  // Usage and a directory that is not there.
+  char* usage[] = {const_cast<char*>("dkical"), const_cast<char*>("sync"), nullptr};
+  EXPECT_EQ(itemsync::SyncMain(itemsync::Which::kCalendar, 2, usage, stdout, stderr), 2);
+  char* missing[] = {const_cast<char*>("dkical"), const_cast<char*>("sync"), const_cast<char*>("/nonexistent/x"),
+                     nullptr};
+  EXPECT_EQ(itemsync::SyncMain(itemsync::Which::kCalendar, 3, missing, stdout, stderr), 1);
 }
 
 }  // namespace

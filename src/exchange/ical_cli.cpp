@@ -18,12 +18,8 @@ namespace {
 const plat::CmdUsage kUsage = {
     "dkical",
     "export [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--data-dir DIR | --home] > calendar.ics\n"
-<<<<<<< HEAD
-    "  or:  dkical import [--dry-run] [--data-dir DIR | --home] calendar.ics\n"
+    "  or:  dkical import [--dry-run] [--wait] [--data-dir DIR | --home] calendar.ics\n"
     "  or:  dkical sync [--wait] [--data-dir DIR | --home] CALENDAR-DIR",
-=======
-    "  or:  dkical import [--dry-run] [--wait] [--data-dir DIR | --home] calendar.ics",
->>>>>>> i19
     "Exports the day notes, the daily planner rows and the reminders as iCalendar\n"
     "events, or adds the events of a file to the day notes of their dates.",
     {{"from", 0, "YYYY-MM-DD", "export: the first day"},

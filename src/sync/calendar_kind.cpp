@@ -48,6 +48,14 @@ std::string Joined(const Rows& rows) {
   return s;
 }
 
+// Rows of code page 437 as lines of UTF-8 (each row converted alone, so the
+// line ends stay line ends).
+std::string Utf8Lines(const Rows& rows) {
+  Rows out;
+  for (const std::string& r : rows) out.push_back(plat::Cp437ToUtf8(r));
+  return Joined(out);
+}
+
 std::string Trimmed(std::string s) {
   s.erase(s.find_last_not_of(' ') + 1);
   return s;
@@ -331,9 +339,9 @@ class CalendarKind : public Kind {
         Event e = ReadStart(ev);
         const std::string clock = Clock(e.hour, e.minute);
         if (summary.rfind(clock, 0) == 0) summary.erase(0, clock.size());
-        description = Joined(Rows(rows.begin() + static_cast<long>(std::min(first + 1, rows.size())), rows.end()));
+        description = Utf8Lines(Rows(rows.begin() + static_cast<long>(std::min(first + 1, rows.size())), rows.end()));
       } else if (rows.size() > 1) {
-        description = Joined(rows);
+        description = Utf8Lines(rows);
       }
     } else if (p.type == 'P') {
       summary = RowText(p.key, p.index);
@@ -343,7 +351,7 @@ class CalendarKind : public Kind {
       const std::string heading = notes::Heading(r);
       const std::size_t dash = heading.find(" - ");
       summary = dash == std::string::npos ? heading : heading.substr(dash + 3);
-      description = Joined(BodyRows(r.body, kWideColumns, kWideRows));
+      description = Utf8Lines(BodyRows(r.body, kWideColumns, kWideRows));
       int m = 0, d = 0;
       reminders::HeadingDate(r, m, d);
       const icaltimetype start = icalcomponent_get_dtstart(ev);
@@ -352,7 +360,7 @@ class CalendarKind : public Kind {
     SetProperty(ev, ICAL_SUMMARY_PROPERTY, icalproperty_new_summary(plat::Cp437ToUtf8(summary).c_str()));
     if (!keepDescription) {
       SetProperty(ev, ICAL_DESCRIPTION_PROPERTY,
-                  description.empty() ? nullptr : icalproperty_new_description(plat::Cp437ToUtf8(description).c_str()));
+                  description.empty() ? nullptr : icalproperty_new_description(description.c_str()));
     }
     char* text = icalcomponent_as_ical_string_r(root);
     std::string out = text;

@@ -6,6 +6,7 @@
 
 #include "platform/core/cmdline.h"
 #include "platform/host/datahome.h"
+#include "platform/host/datalock.h"
 #include "platform/host/itemdir.h"
 #include "platform/host/settings.h"
 #include "sync/kinds.h"
@@ -13,8 +14,6 @@
 namespace itemsync {
 
 namespace {
-
-const plat::CmdOption kWaitOption = {"wait", 'w', nullptr, "wait until the organizer is closed instead of ending"};
 
 void Print(const std::vector<std::string>& lines, std::FILE* to, const char* program, const char* prefix) {
   for (const std::string& line : lines) std::fprintf(to, "%s: %s%s\n", program, prefix, line.c_str());
@@ -47,12 +46,9 @@ bool RunOne(Which which, const std::string& dir, std::FILE* out, std::FILE* err,
   return !r.failed && r.problems.empty();
 }
 
-// The organizer's lock of the current directory, taken for this run.
+// The writers' lock of the current directory, taken for this run.
 int TakeLock(const plat::CmdLine& line, const char* program, std::FILE* err) {
-  (void)line;
-  (void)program;
-  (void)err;
-  return 0;
+  return plat::LockForWriting(program, line.Has("wait"), err) ? 0 : plat::kExitLocked;
 }
 
 }  // namespace
@@ -81,7 +77,7 @@ int SyncMain(Which which, int argc, char** argv, std::FILE* out, std::FILE* err)
                  "directory of one .ics file per event, both ways."
                : "Keeps the phone book in step with a directory of one .vcf file per card,\n"
                  "both ways.",
-      {kWaitOption, plat::kDataDirOption, plat::kHomeOption},
+      {plat::kWaitOption, plat::kDataDirOption, plat::kHomeOption},
       2,
   };
   const plat::CmdLine line = plat::ParseCommandLine(argc, argv, usage);
@@ -123,7 +119,7 @@ int DkwardSyncMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
       "--sync [--wait] [--data-dir DIR | --home]",
       "Syncs the calendar with the directory of the platform setting sync.calendar\n"
       "and the phone book with that of sync.contacts.",
-      {{"sync", 0, nullptr, "sync instead of opening the window"}, kWaitOption, plat::kDataDirOption,
+      {{"sync", 0, nullptr, "sync instead of opening the window"}, plat::kWaitOption, plat::kDataDirOption,
        plat::kHomeOption},
       0,
   };
