@@ -662,6 +662,8 @@ class CalendarKind : public Kind {
       planner::dailyRecord = planner::DailyRecord{};
       planner::SetText(planner::dailyRecord.heading, key);
     }
+    // Nothing of the old text stays behind a shorter one.
+    std::memset(&planner::dailyRecord.lines[row], 0, sizeof planner::dailyRecord.lines[row]);
     planner::SetText(planner::dailyRecord.lines[row], text.substr(0, kRowChars));
     plat::IoResult();
     planner::OpenDailyFile(kDailyFile);
