@@ -12,12 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "envguard.h"
 #include "exchange_fixtures.h"
 #include "harness.h"
 #include "platform/host/datalock.h"
+#include "platform/headless/headless.h"
+#include "platform/host/settings.h"
 #include "records/phonerec.h"
+#include "shell/startup.h"
 #include "sync/cli.h"
 #include "sync/kinds.h"
+
+namespace dktest {
+bool ShowsText(int x, int y, const std::string& text, int ink);  // planner_fixture.h
+}
 
 namespace {
 
@@ -375,6 +383,36 @@ TEST_F(SyncTest, CommandLineRefusesWhileTheOrganizerIsOpenAndWaitsWithWait) {
   char* missing[] = {const_cast<char*>("dkical"), const_cast<char*>("sync"), const_cast<char*>("/nonexistent/x"),
                      nullptr};
   EXPECT_EQ(itemsync::SyncMain(itemsync::Which::kCalendar, 3, missing, stdout, stderr), 1);
+}
+
+TEST_F(SyncTest, AroundTheWindowTheCommandAndTheSyncRunAtStartAndExit) {
+  plat::headless::SetHostDate(2026, 3, 20);
+  Put("a.ics", Event("a", "20260310", "From the phone"));
+  dktest::EnvGuard env;
+  env.Set("DKWARD_PLATFORM_CONF", dir.path() + "/none.conf");
+  env.Set("DKWARD_SYNC_CALENDAR", items);
+  env.Set("DKWARD_SYNC_COMMAND", "echo ran >> ran.txt; exit 4");
+  env.Set("DKWARD_SYNC_AT", "start, exit");
+  plat::ReloadConfig();
+  const auto bottomLine = [] { return dktest::ShowsText(250, 340, "SYNC: 1 IN", 0); };
+  // The line of what changed shows on the first main screen.
+  EXPECT_EQ(dktest::ExitCodeOf([] { shell::RunDkward(); }), -1);  // started although the command failed
+  EXPECT_TRUE(bottomLine());
+  EXPECT_EQ(dir.Read("ran.txt"), "ran\nran\n");
+  EXPECT_EQ(NoteRows(dir.Read("HAPPOINT.DAT"), 1), (std::vector<std::string>{"From the phone"}));
+  // Typed in the organizer, it is in the directory when the organizer ends.
+  dir.Write("HAPPOINT.DAT", dir.Read("HAPPOINT.DAT").substr(0, 1582) + NoteBytes("3/10/26", {"From the phone", "ok"}));
+  EXPECT_EQ(dktest::ExitCodeOf([] { shell::RunDkward(); }), -1);
+  EXPECT_EQ(Prop(Get("a.ics"), ICAL_DESCRIPTION_PROPERTY), "From the phone\nok");
+  EXPECT_TRUE(dktest::ShowsText(250, 340, "SYNC: 1 OUT", 0));
+  // Nothing changed: no line. Without sync.at nothing runs.
+  EXPECT_EQ(dktest::ExitCodeOf([] { shell::RunDkward(); }), -1);
+  EXPECT_FALSE(dktest::ShowsText(250, 340, "SYNC:", 0));
+  env.Set("DKWARD_SYNC_AT", std::nullopt);
+  plat::ReloadConfig();
+  EXPECT_EQ(dktest::ExitCodeOf([] { shell::RunDkward(); }), -1);
+  EXPECT_EQ(dir.Read("ran.txt"), "ran\nran\nran\nran\nran\nran\n");
+  plat::ReloadConfig();
 }
 
 }  // namespace

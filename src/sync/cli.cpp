@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "platform/core/cmdline.h"
+#include "platform/core/exitcode.h"
 #include "platform/host/datahome.h"
 #include "platform/host/datalock.h"
 #include "platform/host/itemdir.h"
 #include "platform/host/settings.h"
+#include "platform/run/hostcommand.h"
 #include "sync/kinds.h"
 
 namespace itemsync {
@@ -18,6 +20,9 @@ namespace {
 void Print(const std::vector<std::string>& lines, std::FILE* to, const char* program, const char* prefix) {
   for (const std::string& line : lines) std::fprintf(to, "%s: %s%s\n", program, prefix, line.c_str());
 }
+
+// Counts of all the runs, for the short line of the main screen.
+Report totals;
 
 std::string Summary(const char* what, const Report& r) {
   if (r.toDir + r.fromDir + r.removedDir + r.removedLocal == 0 && r.conflicts.empty()) return std::string();
@@ -37,6 +42,10 @@ bool RunOne(Which which, const std::string& dir, std::FILE* out, std::FILE* err,
             std::string& summary) {
   const std::unique_ptr<Kind> kind = which == Which::kCalendar ? MakeCalendarKind() : MakeCardKind();
   const Report r = SyncKind(*kind, dir);
+  totals.toDir += r.toDir;
+  totals.fromDir += r.fromDir;
+  totals.removedDir += r.removedDir + r.removedLocal;
+  totals.conflicts.insert(totals.conflicts.end(), r.conflicts.begin(), r.conflicts.end());
   Print(r.changes, out, program, "");
   Print(r.conflicts, out, program, "conflict: ");
   Print(r.notHeld, err, program, "not synced: ");
@@ -141,6 +150,42 @@ int DkwardSyncMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
   const bool ok = SyncConfigured(out, err, "dkward", summary);
   std::fprintf(out, "dkward: %s\n", summary.empty() ? "nothing changed" : summary.c_str());
   return ok ? 0 : 1;
+}
+
+std::string SyncAroundWindow(bool atStart) {
+  const plat::PlatformSettings& s = plat::Config();
+  if (!(atStart ? s.syncAtStart : s.syncAtExit)) return std::string();
+  if (!s.syncCommand.empty()) {
+    std::fprintf(stdout, "dkward: running %s\n", s.syncCommand.c_str());
+    std::fflush(stdout);
+    std::string error;
+    const int code = plat::RunHostCommand(s.syncCommand, error);
+    if (code != 0)
+      std::fprintf(stderr, "dkward: %s failed (%s); the data files are synced with what the directories hold\n",
+                   s.syncCommand.c_str(), code < 0 ? error.c_str() : ("exit " + std::to_string(code)).c_str());
+  }
+  if (s.syncCalendar.empty() && s.syncContacts.empty()) return std::string();
+  totals = Report{};
+  std::string summary;
+  try {
+    if (!SyncConfigured(stdout, stderr, "dkward", summary))
+      std::fprintf(stderr, "dkward: the sync did not finish; the organizer goes on\n");
+  } catch (const plat::ExitRequest&) {
+    std::fprintf(stderr, "dkward: the sync stopped at an error; the organizer goes on\n");
+  }
+  std::fprintf(stdout, "dkward: sync at %s: %s\n", atStart ? "start" : "exit",
+               summary.empty() ? "nothing changed" : summary.c_str());
+  std::fflush(stdout);
+  if (summary.empty()) return std::string();
+  std::string line = "SYNC:";
+  const auto part = [&line](int n, const char* what) {
+    if (n > 0) line += (line.back() == ':' ? " " : ", ") + std::to_string(n) + " " + what;
+  };
+  part(totals.fromDir, "IN");
+  part(totals.toDir, "OUT");
+  part(totals.removedDir, "DELETED");
+  part(static_cast<int>(totals.conflicts.size()), "CONFLICT");
+  return line;
 }
 
 }  // namespace itemsync

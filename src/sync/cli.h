@@ -28,4 +28,12 @@ int DkwardSyncMain(int argc, char** argv, std::FILE* out, std::FILE* err);
 // False when a kind could not be synced.
 bool SyncConfigured(std::FILE* out, std::FILE* err, const char* program, std::string& summary);
 
+// The sync around the organizer's window, at its start or at its end
+// (`atStart`), when the platform setting sync.at names that moment: the
+// command of sync.command, then the sync of both kinds, each with a line on
+// the terminal. Never ends the program: a failure is reported and the
+// organizer goes on. A short line of what changed for the main screen ("" when
+// nothing did or the sync did not run).
+std::string SyncAroundWindow(bool atStart);
+
 }  // namespace itemsync
