@@ -334,7 +334,7 @@ TEST_F(SyncTest, TheStateBelongsToOneDirectoryAndIsTextOfItsOwnForm) {
   const std::string state = dir.Read(itemsync::kCalendarState);
   EXPECT_EQ(state.substr(0, state.find('\n', state.find('\n') + 1) + 1),
             "deskward sync state 1\ndir " + items + "\n");
-  EXPECT_NE(state.find("hremind-0-0501@deskward.ics\thremind-0-0501@deskward\tR|0\t"), std::string::npos);
+  EXPECT_NE(state.find("\nhremind-0-0501@deskward.ics\t\tR|0\t"), std::string::npos);  // the UID is the name
   const std::string other = dir.path() + "/other";
   mkdir(other.c_str(), 0755);
   const itemsync::Report moved = itemsync::SyncKind(*itemsync::MakeCalendarKind(), other);
@@ -349,6 +349,12 @@ TEST_F(SyncTest, TheStateBelongsToOneDirectoryAndIsTextOfItsOwnForm) {
   const itemsync::Report again = Sync();
   EXPECT_TRUE(again.changes.empty() && again.conflicts.empty());
   EXPECT_EQ(Names(), before);
+  // A directory that lost every file is not taken as every item deleted.
+  const std::string data = dir.Read("HAPPOINT.DAT") + dir.Read("HDAILY.DAT") + dir.Read("HREMIND.DAT");
+  for (const std::string& n : Names()) Remove(n);
+  const itemsync::Report emptied = Sync();
+  EXPECT_TRUE(emptied.failed);
+  EXPECT_EQ(dir.Read("HAPPOINT.DAT") + dir.Read("HDAILY.DAT") + dir.Read("HREMIND.DAT"), data);
 }
 
 TEST_F(SyncTest, CommandLineRefusesWhileTheOrganizerIsOpenAndWaitsWithWait) {

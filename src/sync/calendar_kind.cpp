@@ -77,6 +77,26 @@ Rows BodyRows(const std::uint8_t* body, int width, int rows) {
   return out;
 }
 
+// Joined(BodyRows(...)) into `out`, without a string per row (the scan of
+// many years goes through here).
+void BodyText(const std::uint8_t* body, int width, int rows, std::string& out) {
+  out.clear();
+  std::size_t lastEnd = 0;
+  for (int r = 0; r < rows; ++r) {
+    if (r > 0) out += '\n';
+    const std::size_t start = out.size();
+    for (int c = 0; c < width; ++c) {
+      const std::uint8_t cell = body[1 + width * r + c];
+      out += cell == 0 || cell == notes::kHiddenCode ? ' ' : static_cast<char>(cell);
+    }
+    std::size_t end = out.size();
+    while (end > start && out[end - 1] == ' ') --end;
+    out.resize(end);
+    if (end > start) lastEnd = end;
+  }
+  out.resize(lastEnd);
+}
+
 void PutRows(notes::NoteRecord& r, const Rows& rows, int width) {
   std::memset(r.body, 0, sizeof r.body);
   for (std::size_t i = 0; i < rows.size(); ++i)
@@ -244,10 +264,10 @@ class CalendarKind : public Kind {
   const char* Suffix() const override { return ".ics"; }
   const char* StateFile() const override { return kCalendarState; }
 
-  void ScanLocal(std::unordered_map<std::string, std::uint64_t>& places, std::vector<std::string>& problems) override {
+  void ScanLocal(LocalItems& places, std::vector<std::string>& problems) override {
     state::LoadSettings();
     firstHour_ = state::Settings.firstHour;
-    std::string error;
+    std::string error, buffer;
     noteCount_ = dailyCount_ = 0;
     if (!plat::ReadRecordsReadOnly(
             kNoteFile, notes::kNoteRecordSize,
@@ -262,8 +282,8 @@ class CalendarKind : public Kind {
               }
               int y, m, d;
               if (!exchange::ParseDayKey(key, y, m, d) || !notes_.emplace(key, n).second) return true;
-              const Rows rows = BodyRows(r.body, kNoteColumns, kNoteRows);
-              if (!rows.empty()) places["N|" + key] = HashOf(Joined(rows));
+              BodyText(r.body, kNoteColumns, kNoteRows, buffer);
+              if (!buffer.empty()) places["N|" + key].hash = HashOf(buffer);
               return true;
             },
             error))
@@ -283,7 +303,7 @@ class CalendarKind : public Kind {
               if (!exchange::ParseDayKey(key, y, m, d) || !daily_.emplace(key, n).second) return true;
               for (int row = 0; row < planner::kDailyLines; ++row) {
                 const std::string text = Trimmed(planner::Text(r.lines[row]));
-                if (!text.empty()) places["P|" + key + "|" + std::to_string(row)] = HashOf(text);
+                if (!text.empty()) places["P|" + key + "|" + std::to_string(row)].hash = HashOf(text);
               }
               return true;
             },
@@ -292,7 +312,7 @@ class CalendarKind : public Kind {
     for (std::uint32_t s = 0; s < reminders::kSlots; ++s) {
       reminders::LoadSlot(s);
       slots_[s] = notes::noteRecord;
-      if (const std::uint64_t h = SlotHash(s)) places["R|" + std::to_string(s)] = h;
+      if (const std::uint64_t h = SlotHash(s)) places["R|" + std::to_string(s)].hash = h;
     }
   }
 

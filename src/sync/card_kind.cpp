@@ -97,7 +97,7 @@ class CardKind : public Kind {
   const char* Suffix() const override { return ".vcf"; }
   const char* StateFile() const override { return kCardState; }
 
-  void ScanLocal(std::unordered_map<std::string, std::uint64_t>& places, std::vector<std::string>& problems) override {
+  void ScanLocal(LocalItems& places, std::vector<std::string>& problems) override {
     state::LoadSettings();
     if (!plat::FileExists(phonebook::kPhoneFile)) {
       problems.push_back(std::string("there is no ") + phonebook::kPhoneFile + " in this directory");
@@ -112,7 +112,7 @@ class CardKind : public Kind {
       phonebook::ClearRecord(r);
       for (int k = 1; k <= phonebook::kFieldCount; ++k) phonebook::SetField(r, k, std::string(f[k - 1]));
       if (const std::uint64_t h = HashOfFields(r)) {
-        places["C|" + std::to_string(n)] = h;
+        places["C|" + std::to_string(n)].hash = h;
       } else {
         free_.push_back(n);
       }

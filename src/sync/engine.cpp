@@ -35,6 +35,18 @@ std::string WithUid(const std::string& text, const std::string& uid, const std::
   return out;
 }
 
+// One file of the directory or of the state (or both), joined by name.
+struct Item {
+  std::string file;
+  bool inState = false;
+  Entry e;
+  bool inDir = false;
+  bool skip = false;      // unreadable this time: left as it was
+  bool consumed = false;  // taken by an item of the data files this run
+  plat::FileStamp stamp;  // in the directory now
+  std::uint64_t dirHash = 0;
+};
+
 class Run {
  public:
   Run(Kind& kind, Report& report) : kind_(kind), rep_(report) {}
@@ -42,184 +54,290 @@ class Run {
   void Go(const std::string& dirIn) {
     dir_ = plat::AbsolutePath(dirIn);
     if (dir_.empty() || !plat::IsDirectory(dir_)) return Fail(dirIn + " is not a directory this user can change");
+    State st;
     std::string error;
-    if (!LoadState(kind_.StateFile(), st_, error)) return Fail(error + "; delete it to start over");
-    if (!st_.dir.empty() && st_.dir != dir_)
-      return Fail(std::string(kind_.StateFile()) + " holds the sync with " + st_.dir + ", not " + dir_ +
+    if (!LoadState(kind_.StateFile(), st, error)) return Fail(error + "; delete it to start over");
+    if (!st.dir.empty() && st.dir != dir_)
+      return Fail(std::string(kind_.StateFile()) + " holds the sync with " + st.dir + ", not " + dir_ +
                   "; delete it to start over");
-    if (st_.dir.empty()) dirty_ = true;
-    st_.dir = dir_;
+    if (st.dir.empty()) dirty_ = true;
     std::vector<plat::ItemFile> files;
     if (!plat::ListItemFiles(dir_, kind_.Suffix(), files, error)) return Fail(error);
-    for (const plat::ItemFile& f : files) listed_[f.name] = f.stamp;
+    // A directory that lost every file the last sync left (not mounted,
+    // emptied by mistake) is not taken as every item deleted.
+    std::size_t held = 0;
+    for (const auto& entry : st.entries)
+      if (entry.second.place != kNotHeld) ++held;
+    if (held > 0 && files.empty())
+      return Fail(dir_ + " holds none of the " + std::to_string(held) +
+                  " items of the last sync; nothing was changed (to delete them all here too, delete " +
+                  kind_.StateFile() + " and the items by hand)");
+    Join(st, files);
+    local_.reserve(items_.size() + items_.size() / 4);
     kind_.ScanLocal(local_, rep_.problems);
-    for (const auto& [name, e] : st_.byFile)
-      if (e.place != kNotHeld) owner_[e.place] = name;
-    for (const plat::ItemFile& f : files) {
-      const auto it = st_.byFile.find(f.name);
-      if (it != st_.byFile.end() && it->second.stamp == f.stamp) {
-        dirHash_[f.name] = it->second.dirHash;
-      } else if (const std::string* t = Text(f.name)) {
-        dirHash_[f.name] = HashOf(*t);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      Item& it = items_[i];
+      if (it.inState && it.e.place != kNotHeld) Own(it.e.place, static_cast<int>(i));
+      if (!it.inDir) continue;
+      if (it.inState && it.stamp == it.e.stamp) {
+        it.dirHash = it.e.dirHash;
+      } else if (const std::string* t = Text(it)) {
+        it.dirHash = HashOf(*t);
       } else {
-        listed_.erase(f.name);  // unreadable: as if absent, and never deleted
+        it.skip = true;  // unreadable: neither deleted nor taken as deleted
       }
     }
     Known();
     NewLocal();
     NewInDirectory();
     if (wrote_) plat::FlushItemDir(dir_);
-    if (dirty_) {
-      const std::string e = SaveState(kind_.StateFile(), st_);
-      if (!e.empty()) rep_.problems.push_back(e);
-    }
+    if (dirty_) Save(dir_);
   }
 
  private:
+  static std::string UidOf(const Item& it) { return it.e.uid.empty() ? UidOfName(it.file) : it.e.uid; }
+
   void Fail(const std::string& why) {
     rep_.problems.push_back(why);
     rep_.failed = true;
   }
 
-  const std::string* Text(const std::string& name) {
-    const auto it = texts_.find(name);
-    if (it != texts_.end()) return &it->second;
-    std::string t;
-    if (!plat::ReadItemFile(dir_, name, t, kMaxItemBytes)) {
-      rep_.problems.push_back("cannot read " + dir_ + "/" + name);
-      return nullptr;
+  // The state and the listing, both in byte order, side by side.
+  void Join(State& st, std::vector<plat::ItemFile>& files) {
+    items_.reserve(st.entries.size() + files.size() / 8 + 16);
+    std::size_t a = 0, b = 0;
+    while (a < st.entries.size() || b < files.size()) {
+      Item it;
+      const bool takeState = a < st.entries.size() && (b == files.size() || st.entries[a].first <= files[b].name);
+      const bool takeDir = b < files.size() && (a == st.entries.size() || files[b].name <= st.entries[a].first);
+      if (takeState) {
+        it.file = std::move(st.entries[a].first);
+        it.e = std::move(st.entries[a].second);
+        it.inState = true;
+        ++a;
+      }
+      if (takeDir) {
+        if (!takeState) it.file = std::move(files[b].name);
+        it.stamp = files[b].stamp;
+        it.inDir = true;
+        ++b;
+      }
+      items_.push_back(std::move(it));
     }
-    return &texts_.emplace(name, std::move(t)).first->second;
+    st.entries.clear();
+    st.entries.shrink_to_fit();
+    files.clear();
+    files.shrink_to_fit();
   }
 
-  bool Taken(const std::string& place) const { return local_.count(place) != 0 || owner_.count(place) != 0; }
+  void Save(const std::string& dir) {
+    State out;
+    out.dir = dir;
+    std::vector<Item*> all;
+    for (Item& it : items_)
+      if (it.inState) all.push_back(&it);
+    for (Item& it : added_)
+      if (it.inState) all.push_back(&it);
+    std::sort(all.begin(), all.end(), [](const Item* x, const Item* y) { return x->file < y->file; });
+    out.entries.reserve(all.size());
+    for (Item* it : all) out.entries.emplace_back(std::move(it->file), std::move(it->e));
+    const std::string e = SaveState(kind_.StateFile(), out);
+    if (!e.empty()) rep_.problems.push_back(e);
+  }
 
-  // Writes a file of the directory and notes its facts in the entry.
-  bool WriteFile(const std::string& name, const std::string& text, Entry& e) {
+  // Items are numbered across items_ and then added_.
+  Item& At(int i) {
+    const std::size_t n = static_cast<std::size_t>(i);
+    return n < items_.size() ? items_[n] : added_[n - items_.size()];
+  }
+  int NewItem(const std::string& file) {
+    Item it;
+    it.file = file;
+    added_.push_back(std::move(it));
+    addedNames_.insert(file);
+    return static_cast<int>(items_.size() + added_.size() - 1);
+  }
+  // True when a file of that name is in the directory or the state.
+  bool Known(const std::string& name) const {
+    const auto at = std::lower_bound(items_.begin(), items_.end(), name,
+                                     [](const Item& it, const std::string& n) { return it.file < n; });
+    return (at != items_.end() && at->file == name) || addedNames_.count(name) != 0;
+  }
+
+  // The file's text, read when first needed.
+  const std::string* Text(Item& it) {
+    const auto found = texts_.find(it.file);
+    if (found != texts_.end()) return &found->second;
+    std::string t;
+    if (!plat::ReadItemFile(dir_, it.file, t, kMaxItemBytes)) {
+      rep_.problems.push_back("cannot read " + dir_ + "/" + it.file);
+      return nullptr;
+    }
+    return &texts_.emplace(it.file, std::move(t)).first->second;
+  }
+
+  void Own(const std::string& place, int owner) {
+    const auto lo = local_.find(place);
+    if (lo != local_.end()) {
+      lo->second.owner = owner;
+    } else {
+      absentOwned_[place] = owner;
+    }
+  }
+  void Disown(const std::string& place) {
+    const auto lo = local_.find(place);
+    if (lo != local_.end()) lo->second.owner = -1;
+    absentOwned_.erase(place);
+  }
+  bool Taken(const std::string& place) const { return local_.count(place) != 0 || absentOwned_.count(place) != 0; }
+  std::uint64_t LocalHash(const std::string& place) const {
+    const auto lo = local_.find(place);
+    return lo != local_.end() ? lo->second.hash : 0;
+  }
+
+  // Writes a file of the directory and notes its facts.
+  bool WriteFile(Item& it, const std::string& text) {
     plat::FileStamp stamp;
-    const std::string error = plat::WriteItemFile(dir_, name, text, stamp);
+    const std::string error = plat::WriteItemFile(dir_, it.file, text, stamp);
     if (!error.empty()) {
       rep_.problems.push_back(error);
       return false;
     }
     wrote_ = dirty_ = true;
-    e.dirHash = HashOf(text);
-    e.stamp = stamp;
-    texts_[name] = text;
-    listed_[name] = stamp;
-    dirHash_[name] = e.dirHash;
+    it.inDir = true;
+    it.stamp = it.e.stamp = stamp;
+    it.dirHash = it.e.dirHash = HashOf(text);
+    texts_[it.file] = text;
     return true;
   }
 
-  void Drop(const std::string& name, const std::string& place) {
-    if (place != kNotHeld) owner_.erase(place);
-    st_.byFile.erase(name);
+  void Drop(Item& it) {
+    if (it.e.place != kNotHeld) Disown(it.e.place);
+    it.inState = false;
+    it.e = Entry{};
     dirty_ = true;
   }
 
-  void Bind(const std::string& name, Entry& e, const std::string& place) {
-    e.place = place;
-    e.localHash = local_[place] = kind_.HashNow(place);
-    owner_[place] = name;
+  void Bind(Item& it, int index, const std::string& place) {
+    it.e.place = place;
+    const std::uint64_t h = kind_.HashNow(place);
+    it.e.localHash = h;
+    if (h != 0) {
+      local_[place] = LocalItem{h, index};
+      absentOwned_.erase(place);
+    } else {
+      Own(place, index);
+    }
   }
 
   // The item of the file goes into the data files (or stays in the directory).
-  void FromDirectory(const std::string& name, Entry& e) {
-    const std::string* t = Text(name);
+  void FromDirectory(int index) {
+    Item& it = At(index);
+    const std::string* t = Text(it);
     if (t == nullptr) return;
+    const std::string text = *t;
     std::string reason;
-    const std::string current = e.place;
+    const std::string current = it.e.place;
     const std::string place =
-        kind_.PlaceFor(*t, current, [&](const std::string& p) { return p != current && Taken(p); }, reason);
+        kind_.PlaceFor(text, current, [&](const std::string& p) { return p != current && Taken(p); }, reason);
+    it.inState = true;
+    it.e.dirHash = it.dirHash;
+    it.e.stamp = it.stamp;
+    dirty_ = true;
+    if (place.empty() && current != kNotHeld) {
+      // Changed there into what the organizer cannot hold: its copy stays as
+      // it was, and the file as it is.
+      rep_.notHeld.push_back(it.file + ": now " + reason + "; " + kind_.Label(current) + " stays as it was");
+      return;
+    }
     if (place != current && current != kNotHeld) {
       kind_.Clear(current);
       local_.erase(current);
-      owner_.erase(current);
+      absentOwned_.erase(current);
     }
-    e.dirHash = dirHash_[name];
-    e.stamp = listed_[name];
-    dirty_ = true;
     if (place.empty()) {
-      e.place = kNotHeld;
-      e.localHash = 0;
-      rep_.notHeld.push_back(name + ": " + reason + "; left in the directory");
+      it.e.place = kNotHeld;
+      it.e.localHash = 0;
+      rep_.notHeld.push_back(it.file + ": " + reason + "; left in the directory");
       return;
     }
     std::string error;
-    if (!kind_.Store(place, *t, error)) {
+    if (!kind_.Store(place, text, error)) {
       rep_.problems.push_back(error);
-      e.place = kNotHeld;
-      e.localHash = 0;
-      e.dirHash = 0;  // tried again next time
+      it.e.place = kNotHeld;
+      it.e.localHash = 0;
+      it.e.dirHash = 0;  // tried again next time
       return;
     }
-    Bind(name, e, place);
+    Bind(At(index), index, place);
     ++rep_.fromDir;
     rep_.changes.push_back("from the directory: " + kind_.Label(place));
   }
 
-  // The organizer's version goes to the file; `existing` keeps what the
-  // organizer does not hold.
-  void ToDirectory(const std::string& name, Entry& e, bool keepFile) {
-    const std::string* existing = keepFile ? Text(name) : nullptr;
-    if (!WriteFile(name, kind_.Render(e.place, e.uid, existing), e)) return;
-    e.localHash = local_[e.place];
+  // The organizer's version goes to the file; `keepFile` keeps what the
+  // organizer does not hold of the file there.
+  void ToDirectory(Item& it, bool keepFile) {
+    const std::string* existing = keepFile && it.inDir ? Text(it) : nullptr;
+    const std::string text = kind_.Render(it.e.place, UidOf(it), existing);
+    if (!WriteFile(it, text)) return;
+    it.e.localHash = LocalHash(it.e.place);
     ++rep_.toDir;
-    rep_.changes.push_back("to the directory: " + kind_.Label(e.place));
+    rep_.changes.push_back("to the directory: " + kind_.Label(it.e.place));
   }
 
   // Both sides changed the item (or both made it).
-  void Conflict(const std::string& name, Entry& e) {
-    const std::string* t = Text(name);
+  void Conflict(int index) {
+    Item& it = At(index);
+    const std::string* t = Text(it);
     if (t == nullptr) return;
-    const std::string other = *t;  // the writes below replace the cached text
-    const std::string label = kind_.Label(e.place);
-    if (kind_.Merge(e.place, other)) {
-      local_[e.place] = kind_.HashNow(e.place);
-      ToDirectory(name, e, true);
+    const std::string other = *t;  // the writes below replace the text read
+    const std::string label = kind_.Label(it.e.place);
+    if (kind_.Merge(it.e.place, other)) {
+      local_[it.e.place] = LocalItem{kind_.HashNow(it.e.place), index};
+      ToDirectory(At(index), true);
       rep_.conflicts.push_back(label + ": changed on both sides; the other side's text was added to it");
       return;
     }
-    std::string copyUid = e.uid + "-other";
+    const std::string uid = UidOf(it);
+    std::string copyUid = uid + "-other";
     std::string copy = FileNameFor(copyUid, kind_.Suffix());
-    for (int n = 2; listed_.count(copy) != 0 || st_.byFile.count(copy) != 0; ++n) {
-      copyUid = e.uid + "-other" + std::to_string(n);
+    for (int n = 2; Known(copy); ++n) {
+      copyUid = uid + "-other" + std::to_string(n);
       copy = FileNameFor(copyUid, kind_.Suffix());
     }
-    Entry scratch;
-    if (!WriteFile(copy, WithUid(other, e.uid, copyUid), scratch)) return;
-    fresh_.push_back(copy);
-    ToDirectory(name, e, true);
+    const int c = NewItem(copy);  // (may move added_: At() again below)
+    if (!WriteFile(At(c), WithUid(other, uid, copyUid))) return;
+    At(c).e = Entry{};
+    At(c).e.uid = copyUid == UidOfName(copy) ? std::string() : copyUid;
+    fresh_.push_back(c);
+    ToDirectory(At(index), true);
     rep_.conflicts.push_back(label + ": changed on both sides; the other side's version does not fit beside it and is kept as " + copy);
   }
 
   void Known() {
-    std::vector<std::string> names;
-    names.reserve(st_.byFile.size());
-    for (const auto& kv : st_.byFile) names.push_back(kv.first);
-    for (const std::string& name : names) {
-      Entry& e = st_.byFile[name];
-      const auto li = listed_.find(name);
-      const bool inDir = li != listed_.end();
-      const std::uint64_t vh = inDir ? dirHash_[name] : 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      Item& it = items_[i];
+      if (!it.inState || it.skip) continue;
+      const int index = static_cast<int>(i);
+      Entry& e = it.e;
+      const std::uint64_t vh = it.inDir ? it.dirHash : 0;
       if (e.place == kNotHeld) {
-        if (!inDir) {
-          Drop(name, kNotHeld);
+        if (!it.inDir) {
+          Drop(it);
         } else if (vh != e.dirHash) {
-          fresh_.push_back(name);
-        } else if (!(li->second == e.stamp)) {
-          e.stamp = li->second;
+          fresh_.push_back(index);
+        } else if (!(it.stamp == e.stamp)) {
+          e.stamp = it.stamp;
           dirty_ = true;
         }
         continue;
       }
-      const auto lo = local_.find(e.place);
-      const std::uint64_t lh = lo != local_.end() ? lo->second : 0;
+      const std::uint64_t lh = LocalHash(e.place);
       const bool localChanged = lh != e.localHash;
       const bool dirChanged = vh != e.dirHash;
       if (!localChanged && !dirChanged) {
-        if (inDir && !(li->second == e.stamp)) {
-          e.stamp = li->second;  // the same bytes written again
+        if (it.inDir && !(it.stamp == e.stamp)) {
+          e.stamp = it.stamp;  // the same bytes written again
           dirty_ = true;
         }
         continue;
@@ -228,23 +346,23 @@ class Run {
       if (!dirChanged) {
         if (lh == 0) {
           const std::string label = kind_.Label(place);
-          const std::string error = plat::RemoveItemFile(dir_, name);
+          const std::string error = plat::RemoveItemFile(dir_, it.file);
           if (!error.empty()) {
             rep_.problems.push_back(error);
             continue;
           }
           wrote_ = true;
-          listed_.erase(name);
-          Drop(name, place);
+          it.inDir = false;
+          Drop(it);
           ++rep_.removedDir;
           rep_.changes.push_back("removed from the directory: " + label);
         } else {
-          ToDirectory(name, e, true);
+          ToDirectory(it, true);
         }
         continue;
       }
       if (!localChanged || lh == 0) {
-        if (!inDir) {
+        if (!it.inDir) {
           if (lh != 0) {
             const std::string label = kind_.Label(place);
             kind_.Clear(place);
@@ -252,87 +370,96 @@ class Run {
             ++rep_.removedLocal;
             rep_.changes.push_back("removed from the data files: " + label);
           }
-          Drop(name, place);
+          Drop(it);
         } else {
-          FromDirectory(name, e);  // changed there; also an item deleted here comes back
+          FromDirectory(index);  // changed there; also an item deleted here comes back
         }
         continue;
       }
-      if (!inDir) {
-        ToDirectory(name, e, false);  // deleted there, changed here: it comes back
+      if (!it.inDir) {
+        ToDirectory(it, false);  // deleted there, changed here: it comes back
         continue;
       }
-      const std::string* t = Text(name);
+      const std::string* t = Text(it);
       if (t != nullptr && kind_.WouldHash(place, *t) == lh) {  // both made the same change
         e.localHash = lh;
         e.dirHash = vh;
-        e.stamp = li->second;
+        e.stamp = it.stamp;
         dirty_ = true;
         continue;
       }
-      Conflict(name, e);
+      Conflict(index);
     }
+  }
+
+  int Find(const std::string& name) {
+    const auto at = std::lower_bound(items_.begin(), items_.end(), name,
+                                     [](const Item& x, const std::string& n) { return x.file < n; });
+    return at != items_.end() && at->file == name ? static_cast<int>(at - items_.begin()) : -1;
   }
 
   void NewLocal() {
     std::vector<std::string> places;
     for (const auto& kv : local_)
-      if (owner_.count(kv.first) == 0) places.push_back(kv.first);
+      if (kv.second.owner < 0) places.push_back(kv.first);
     std::sort(places.begin(), places.end());
     for (const std::string& place : places) {
-      Entry e;
-      e.uid = kind_.UidFor(place);
-      e.place = place;
-      std::string name = FileNameFor(e.uid, kind_.Suffix());
-      for (int n = 2; st_.byFile.count(name) != 0 || consumed_.count(name) != 0; ++n)
-        name = FileNameFor(e.uid + "-" + std::to_string(n), kind_.Suffix());
-      owner_[place] = name;
-      consumed_.insert(name);
-      if (listed_.count(name) != 0) {
-        // A file of ours from before the state (the state was deleted).
-        const std::string* t = Text(name);
-        if (t == nullptr) continue;
-        e.dirHash = dirHash_[name];
-        e.stamp = listed_[name];
-        e.localHash = local_[place];
-        dirty_ = true;
-        Entry& stored = st_.byFile[name] = e;
-        if (kind_.WouldHash(place, *t) != e.localHash) Conflict(name, stored);
+      const std::string uid = kind_.UidFor(place);
+      std::string name = FileNameFor(uid, kind_.Suffix());
+      int index = Find(name);
+      // A file of ours from before the state (the state was deleted) is taken back.
+      const bool ours = index >= 0 && !At(index).inState && At(index).inDir && !At(index).consumed && !At(index).skip;
+      for (int n = 2; !ours && Known(name); ++n) name = FileNameFor(uid + "-" + std::to_string(n), kind_.Suffix());
+      if (!ours) index = NewItem(name);
+      Item& it = At(index);
+      it.consumed = true;
+      it.inState = true;
+      it.e.uid = uid == UidOfName(name) ? std::string() : uid;
+      it.e.place = place;
+      it.e.localHash = LocalHash(place);
+      local_[place].owner = index;
+      dirty_ = true;
+      if (!ours) {
+        ToDirectory(At(index), false);
         continue;
       }
-      Entry& stored = st_.byFile[name] = e;
-      ToDirectory(name, stored, false);
+      it.e.dirHash = it.dirHash;
+      it.e.stamp = it.stamp;
+      const std::string* t = Text(it);
+      if (t != nullptr && kind_.WouldHash(place, *t) != it.e.localHash) Conflict(index);
     }
   }
 
   void NewInDirectory() {
-    std::vector<std::string> names;
-    for (const auto& kv : listed_)
-      if (st_.byFile.count(kv.first) == 0 && consumed_.count(kv.first) == 0) names.push_back(kv.first);
-    std::sort(names.begin(), names.end());
-    std::set<std::string> seen(names.begin(), names.end());
-    for (const std::string& f : fresh_)
-      if (seen.insert(f).second) names.push_back(f);
-    for (const std::string& name : names) {
-      const std::string* t = Text(name);
+    std::vector<int> order;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      const Item& it = items_[i];
+      if (it.inDir && !it.inState && !it.consumed && !it.skip) order.push_back(static_cast<int>(i));
+    }
+    for (const int f : fresh_)
+      if (std::find(order.begin(), order.end(), f) == order.end()) order.push_back(f);
+    for (const int index : order) {
+      Item& it = At(index);
+      const std::string* t = Text(it);
       if (t == nullptr) continue;
-      Entry& e = st_.byFile[name];
-      if (e.uid.empty()) e.uid = kind_.UidOf(*t);
-      FromDirectory(name, e);
+      if (it.e.uid.empty()) {
+        const std::string uid = kind_.UidOf(*t);
+        if (uid != UidOfName(it.file)) it.e.uid = uid;
+      }
+      FromDirectory(index);
     }
   }
 
   Kind& kind_;
   Report& rep_;
   std::string dir_;
-  State st_;
-  std::unordered_map<std::string, plat::FileStamp> listed_;
-  std::unordered_map<std::string, std::uint64_t> dirHash_;
-  std::unordered_map<std::string, std::string> texts_;
-  std::unordered_map<std::string, std::uint64_t> local_;
-  std::unordered_map<std::string, std::string> owner_;
-  std::unordered_set<std::string> consumed_;
-  std::vector<std::string> fresh_;
+  std::vector<Item> items_;  // in byte order of the names
+  std::vector<Item> added_;  // files first written in this run
+  std::unordered_set<std::string> addedNames_;
+  std::unordered_map<std::string, std::string> texts_;  // of the files read
+  LocalItems local_;
+  std::unordered_map<std::string, int> absentOwned_;  // places owned but empty in the data files
+  std::vector<int> fresh_;
   bool wrote_ = false;
   bool dirty_ = false;
 };

@@ -11,6 +11,13 @@
 
 namespace itemsync {
 
+// An item of the data files as a scan finds it.
+struct LocalItem {
+  std::uint64_t hash = 0;  // of its content, never 0
+  int owner = -1;          // the sync's own mark: which file holds it
+};
+using LocalItems = std::unordered_map<std::string, LocalItem>;
+
 // The data-file side of one kind. A place names where an item lives in the
 // data files ("N|3/7/94" a day note, "C|12" a card ...).
 class Kind {
@@ -19,8 +26,7 @@ class Kind {
   virtual const char* Suffix() const = 0;     // ".ics"
   virtual const char* StateFile() const = 0;  // in the data directory
   // Every place holding an item now, with the hash of its content.
-  virtual void ScanLocal(std::unordered_map<std::string, std::uint64_t>& places,
-                         std::vector<std::string>& problems) = 0;
+  virtual void ScanLocal(LocalItems& places, std::vector<std::string>& problems) = 0;
   // Our UID for an item first made in the data files.
   virtual std::string UidFor(const std::string& place) = 0;
   // The file text for the item at `place` with `uid`; `existing` (or

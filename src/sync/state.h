@@ -3,8 +3,9 @@
 // at that moment. Kept as a text file in the data directory.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/host/itemdir.h"
 
@@ -14,7 +15,7 @@ namespace itemsync {
 constexpr const char* kNotHeld = "-";
 
 struct Entry {
-  std::string uid;
+  std::string uid;               // "": the file's name without its suffix
   std::string place = kNotHeld;  // kNotHeld: left in the directory
   std::uint64_t localHash = 0;   // 0: nothing in the data files
   std::uint64_t dirHash = 0;     // of the file's bytes
@@ -22,8 +23,9 @@ struct Entry {
 };
 
 struct State {
-  std::string dir;                       // the item directory, as an absolute path
-  std::map<std::string, Entry> byFile;   // file name -> entry
+  std::string dir;  // the item directory, as an absolute path
+  // File name -> entry, in byte order of the names, each name once.
+  std::vector<std::pair<std::string, Entry>> entries;
 };
 
 // FNV-1a, 64 bits; never 0 (0 stands for "nothing").
@@ -33,6 +35,10 @@ std::uint64_t HashOf(const std::string& bytes);
 // state. False with `error` when the file is there but not a state this
 // version reads.
 bool LoadState(const std::string& file, State& state, std::string& error);
+
+// The file's name without its suffix (".ics", ".vcf"): the UID of an entry
+// whose uid is empty.
+std::string UidOfName(const std::string& name);
 
 // Writes it atomically (a new file flushed and renamed over the old).
 // "" when done, else the reason.

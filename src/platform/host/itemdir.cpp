@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/host/hostio.h"
 
@@ -38,16 +39,40 @@ bool ListItemFiles(const std::string& dir, const std::string& suffix, std::vecto
     return false;
   }
   const int fd = ::dirfd(d);
+  out.reserve(1024);
   while (const dirent* e = ::readdir(d)) {
     const std::size_t len = std::strlen(e->d_name);
     if (e->d_name[0] == '.' || len <= suffix.size() ||
         std::memcmp(e->d_name + len - suffix.size(), suffix.data(), suffix.size()) != 0)
       continue;
-    struct stat st;
-    if (::fstatat(fd, e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-    out.push_back({e->d_name, StampOf(st)});
+    if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) continue;
+    out.push_back({e->d_name, FileStamp{}});
   }
+  // The facts of each file, a few threads at a time for a large directory.
+  std::vector<char> regular(out.size(), 0);
+  const auto statRange = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      struct stat st;
+      if (::fstatat(fd, out[i].name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+      out[i].stamp = StampOf(st);
+      regular[i] = 1;
+    }
+  };
+  const std::size_t threads = out.size() >= 4096 ? 4 : 1;
+  std::vector<std::thread> workers;
+  const std::size_t step = (out.size() + threads - 1) / threads;
+  for (std::size_t t = 1; t < threads; ++t)
+    workers.emplace_back(statRange, std::min(out.size(), t * step), std::min(out.size(), (t + 1) * step));
+  statRange(0, std::min(out.size(), step));
+  for (std::thread& w : workers) w.join();
   ::closedir(d);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < out.size(); ++i)
+    if (regular[i]) {
+      if (kept != i) out[kept] = std::move(out[i]);
+      ++kept;
+    }
+  out.resize(kept);
   std::sort(out.begin(), out.end(), [](const ItemFile& a, const ItemFile& b) { return a.name < b.name; });
   return true;
 }
