@@ -60,6 +60,31 @@ for want in "Lunch with Ann" "09:00-10:00 Standup" "Dentist"; do
 done
 echo "khal shows the exported days: ok"
 
+# Our own export imported back, directly and after khal has stored it (one
+# event a file, concatenated as `cat ~/calendar/*.ics` gives them), changes
+# no byte of any data file.
+sums() { (cd "$data" && md5sum HAPPOINT.* HDAILY.* HREMIND.*); }
+before=$(sums)
+"$build/dkical" import --data-dir "$data" "$work/cal.ics" >/dev/null
+[ "$(sums)" = "$before" ] || { echo "export, import changed the data files"; exit 1; }
+cat "$work"/khal-cal/*.ics > "$work/khal-all.ics"
+[ "$(grep -c '^BEGIN:VCALENDAR' "$work/khal-all.ics")" -gt 1 ]
+"$build/dkical" import --data-dir "$data" "$work/khal-all.ics" >/dev/null
+[ "$(sums)" = "$before" ] || { echo "export, khal import, khal's files, import changed the data files"; exit 1; }
+echo "export and import back, directly and through khal, byte for byte: ok"
+
+# khal's concatenated calendar of another program's events: each one lands.
+mkdir -p "$work/khal-new"
+sed "s|$work/khal-cal|$work/khal-new|" "$work/khal.conf" > "$work/khal-new.conf"
+khal -c "$work/khal-new.conf" new -a deskward 2026-03-20 Conference
+khal -c "$work/khal-new.conf" new -a deskward 2026-03-21 10:00 11:00 Dentist
+cat "$work"/khal-new/*.ics > "$work/khal-new.ics"
+got=$("$build/dkical" import --data-dir "$data" "$work/khal-new.ics")
+for want in "added to 3/20/26: Conference" "added to the planner of 3/21/26 at 10:00: Dentist"; do
+  grep -qF "$want" <<<"$got" || { echo "khal's events did not land ($want):"; echo "$got"; exit 1; }
+done
+echo "khal's concatenated calendar: ok"
+
 # An import from another program's file, twice: the second changes nothing.
 cat > "$work/other.ics" <<'EOF2'
 BEGIN:VCALENDAR
@@ -150,4 +175,28 @@ after = open(os.path.join(d, next(f for f in os.listdir(d) if f.lower() == 'hbph
 recs = lambda b: sorted(b[i:i + 1196] for i in range(0, len(b), 1196) if b[i] or b[i + 81])
 assert recs(before) == recs(after), 'the cards came back changed'
 print('khard and back, byte for byte: ok')
+PY
+
+# Cards as other programs write them: khard's card with a work phone, a cell
+# phone and an email (all three kept), and a vCard 2.1 card in
+# quoted-printable with a soft line break and Latin-1 (decoded).
+fixtures="$(cd "$(dirname "$0")/.." && pwd)/tests/data/exchange"
+mkdir -p "$work/khard-new"
+cp "$fixtures/work-cell-email.vcf" "$work/khard-new/"
+sed "s|$work/khard-book|$work/khard-new|" "$work/khard.conf" > "$work/khard-new.conf"
+khard -c "$work/khard-new.conf" show --format vcard "Erika Muster" > "$work/erika.vcf"
+(cd "$data" && rm -f HBPHONE.* && "$build/dkmake" >/dev/null)
+"$build/dkvcard" import --data-dir "$data" "$work/erika.vcf" | grep -qF "added Example Ltd, Erika Muster"
+"$build/dkvcard" import --data-dir "$data" "$fixtures/qp21.vcf" | grep -qF "added J"
+"$build/dkvcard" export --data-dir "$data" > "$work/mixed.vcf"
+"$py" - "$work/mixed.vcf" <<'PY'
+import sys, vobject
+cards = {c.fn.value: c for c in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read())}
+erika = cards['Erika Muster']
+assert [t.value for t in erika.contents['tel']] == ['+49 30 1234'], erika.contents['tel']
+assert erika.note.value.split('\n') == ['Cell: +49 170 5678', 'Email: erika@example.org'], erika.note.value
+j = cards['J\u00fcrgen M\u00fcller']
+assert j.adr.value.street == 'Stra\u00dfe 1' and j.adr.value.city == 'K\u00f6ln', j.adr.value
+assert j.note.value.split('\n') == ['first line', 'second line'], j.note.value
+print('khard card with extra phones and email, vCard 2.1 quoted-printable: ok')
 PY

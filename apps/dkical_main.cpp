@@ -1,6 +1,7 @@
 // dkical: iCalendar export and import. Everything but this entry point lives in the libraries.
 #include <cstdio>
 
+#include "exchange/cli.h"
 #include "exchange/ical_cli.h"
 #include "platform/core/exitcode.h"
 #include "sync/cli.h"
@@ -9,8 +10,9 @@
 int main(int argc, char** argv) {
   plat::UseWindow();  // the host's date; no window is opened
   try {
-    if (itemsync::AsksForSync(argc, argv)) return itemsync::SyncMain(itemsync::Which::kCalendar, argc, argv, stdout, stderr);
-    return exchange::IcalMain(argc, argv, stdout, stderr);
+    if (itemsync::AsksForSync(argc, argv))
+      return exchange::CloseStandardOutput("dkical", itemsync::SyncMain(itemsync::Which::kCalendar, argc, argv, stdout, stderr));
+    return exchange::CloseStandardOutput("dkical", exchange::IcalMain(argc, argv, stdout, stderr));
   } catch (const plat::ExitRequest& request) {
     return request.code;
   }

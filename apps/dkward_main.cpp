@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "exchange/cli.h"
 #include "exchange/today_run.h"
 #include "platform/core/exitcode.h"
 #include "platform/headless/backend.h"
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--today") == 0) {
       plat::UseWindow();  // the host's date; no window is opened
-      return exchange::TodayMain(argc, argv, stdout, stderr);
+      return exchange::CloseStandardOutput("dkward", exchange::TodayMain(argc, argv, stdout, stderr));
     }
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--sync") == 0) {

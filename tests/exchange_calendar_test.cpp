@@ -22,7 +22,7 @@ TEST_F(ImportedDays, ShowTheirMarkAndTheTextUnderTheFirstNoteOfTheDay) {
       "BEGIN:VEVENT\r\nUID:1\r\nDTSTAMP:19940101T000000Z\r\nDTSTART;VALUE=DATE:19940310\r\nSUMMARY:Dentist\r\nEND:VEVENT\r\n"
       "BEGIN:VEVENT\r\nUID:2\r\nDTSTAMP:19940101T000000Z\r\nDTSTART;VALUE=DATE:19940321\r\nSUMMARY:Spring\r\nEND:VEVENT\r\n"
       "END:VCALENDAR\r\n";
-  ASSERT_EQ(exchange::ImportCalendar(ics, false).changes.size(), 2u);
+  ASSERT_EQ(exchange::ImportCalendar(ics, {}).changes.size(), 2u);
   const std::string file = dir.Read("HAPPOINT.DAT");
   EXPECT_EQ(file.substr(caltest::kNoteBody + 1 + 49, 7), "Dentist");
   EXPECT_EQ(caltest::RecordOf(file, caltest::kNote, 1), NoteBytes("3/10/94", {{1, 'b'}}));

@@ -12,6 +12,7 @@
 #include "harness.h"
 #include "platform/core/exitcode.h"
 #include "platform/headless/headless.h"
+#include "records/dailyrec.h"
 #include "records/noterec.h"
 
 namespace {
@@ -122,23 +123,39 @@ TEST_F(IcalTest, ExportedNotesImportIntoFreshFilesByteForByte) {
   auto before = Notes(dir.Read("HAPPOINT.DAT"));
   before.erase("2/2/26");  // a day marked with an empty note has no text to carry
   dir.Write("HAPPOINT.DAT", Repeat(NoteBytes(""), 2));
-  exchange::ImportCalendar(ics, false);
+  exchange::ImportCalendar(ics, {});
   EXPECT_EQ(Notes(dir.Read("HAPPOINT.DAT")), before);
 }
 
-TEST_F(IcalTest, PlannerRowsAndRemindersImportAsLinesOfTheirDays) {
+TEST_F(IcalTest, ExportThenImportChangesNoByteAndFreshFilesGetEachPlaceBack) {
   const std::string ics = exchange::ExportCalendar({}, 2026).ics;
+  const std::string notes = dir.Read("HAPPOINT.DAT"), daily = dir.Read("HDAILY.DAT"), remind = dir.Read("HREMIND.DAT");
+  const exchange::ImportResult same = exchange::ImportCalendar(ics, {});
+  EXPECT_TRUE(same.changes.empty()) << same.changes.front();
+  EXPECT_EQ(same.alreadyThere, 5);
+  EXPECT_EQ(dir.Read("HAPPOINT.DAT"), notes);
+  EXPECT_EQ(dir.Read("HDAILY.DAT"), daily);
+  EXPECT_EQ(dir.Read("HREMIND.DAT"), remind);
+  // Into empty files: the planner rows back into a planner, the reminder
+  // into its slot, nothing of them into the day notes.
   dir.Write("HAPPOINT.DAT", Repeat(NoteBytes(""), 2));
-  exchange::ImportCalendar(ics, false);
-  const auto after = Notes(dir.Read("HAPPOINT.DAT"));
-  EXPECT_EQ(after.at("3/7/26"),
-            Notes(NoteBytes("x", {"", "Lunch with Ann", "at noon", "06:00 Early", "13:00 Afternoon"})).at("x"));
-  EXPECT_EQ(after.at("2/29/28"), Notes(NoteBytes("x", {"Leap", "hop"})).at("x"));
+  dir.Write("HDAILY.DAT", DailyBytes("XXX"));
+  dir.Write("HREMIND.DAT", Repeat(NoteBytes(""), 15));
+  const exchange::ImportResult fresh = exchange::ImportCalendar(ics, {});
+  EXPECT_EQ(fresh.changes,
+            (std::vector<std::string>{"added to 3/7/26: Lunch with Ann", "added to the planner of 3/7/26 at 06:00: Early",
+                                      "added to the planner of 3/7/26 at 13:00: Afternoon",
+                                      "added to 12/31/99: Party \xe2\x98\xba", "added to reminder 1: Leap"}));
+  auto before = Notes(notes);
+  before.erase("2/2/26");  // a day marked with an empty note has no text to carry
+  EXPECT_EQ(Notes(dir.Read("HAPPOINT.DAT")), before);
+  EXPECT_EQ(dir.Read("HDAILY.DAT"), daily.substr(0, planner::kDailyRecordSize));
+  EXPECT_EQ(dir.Read("HREMIND.DAT").substr(0, notes::kNoteRecordSize), remind.substr(0, notes::kNoteRecordSize));
 }
 
 TEST_F(IcalTest, ImportAppendsBelowTheNoteAndTwiceChangesNothing) {
   const std::string ics = Ics(AllDay("a", "20260307", "Dentist", "Bring the card") + AllDay("b", "20260308", "Caf\xc3\xa9 \xe2\x82\xac"));
-  const exchange::ImportResult r = exchange::ImportCalendar(ics, false);
+  const exchange::ImportResult r = exchange::ImportCalendar(ics, {});
   ASSERT_EQ(r.changes.size(), 2u);
   EXPECT_EQ(r.changes[0], "added to 3/7/26: Dentist");
   ASSERT_EQ(r.problems.size(), 1u);
@@ -153,7 +170,7 @@ TEST_F(IcalTest, ImportAppendsBelowTheNoteAndTwiceChangesNothing) {
   EXPECT_EQ(file.size(), 5u * notes::kNoteRecordSize);
   EXPECT_EQ(file.substr(4 * notes::kNoteRecordSize + 1, 6), "3/8/26");
   EXPECT_EQ(notes.at("3/8/26").substr(1, 6), "Caf\x82 ?");
-  const exchange::ImportResult again = exchange::ImportCalendar(ics, false);
+  const exchange::ImportResult again = exchange::ImportCalendar(ics, {});
   EXPECT_TRUE(again.changes.empty());
   // Nothing of the event goes in again, so nothing of its characters is told.
   EXPECT_TRUE(again.problems.empty());
@@ -163,7 +180,7 @@ TEST_F(IcalTest, ImportAppendsBelowTheNoteAndTwiceChangesNothing) {
 TEST_F(IcalTest, ANewDayTakesTheFreeRecordsThenTheEnd) {
   dir.Write("HAPPOINT.DAT", Repeat(NoteBytes(""), 2));
   exchange::ImportCalendar(Ics(AllDay("a", "20260101", "one") + AllDay("b", "20260102", "two") +
-                               AllDay("c", "20260103", "three")), false);
+                               AllDay("c", "20260103", "three")), {});
   const std::string file = dir.Read("HAPPOINT.DAT");
   ASSERT_EQ(file.size(), 3u * notes::kNoteRecordSize);
   EXPECT_EQ(file.substr(0 * notes::kNoteRecordSize + 1, 6), "1/2/26");
@@ -175,7 +192,7 @@ TEST_F(IcalTest, TextThatDoesNotFitIsReportedAndNotWritten) {
   std::string tall;
   for (int i = 0; i < 14; ++i) tall += "line " + std::to_string(i) + "\\n";
   const std::string before = dir.Read("HAPPOINT.DAT");
-  const exchange::ImportResult r = exchange::ImportCalendar(Ics(AllDay("a", "20260307", "line 0", tall)), false);
+  const exchange::ImportResult r = exchange::ImportCalendar(Ics(AllDay("a", "20260307", "line 0", tall)), {});
   EXPECT_TRUE(r.changes.empty());
   ASSERT_EQ(r.problems.size(), 1u);
   EXPECT_EQ(r.problems[0], "\"line 0\" does not fit the note of 3/7/26 and was not imported");
@@ -184,7 +201,7 @@ TEST_F(IcalTest, TextThatDoesNotFitIsReportedAndNotWritten) {
 
 TEST_F(IcalTest, DryRunTellsAndWritesNothing) {
   const std::string before = dir.Read("HAPPOINT.DAT");
-  const exchange::ImportResult r = exchange::ImportCalendar(Ics(AllDay("a", "20260309", "Later")), true);
+  const exchange::ImportResult r = exchange::ImportCalendar(Ics(AllDay("a", "20260309", "Later")), {true});
   ASSERT_EQ(r.changes.size(), 1u);
   EXPECT_EQ(r.changes[0], "would add to 3/9/26: Later");
   EXPECT_EQ(dir.Read("HAPPOINT.DAT"), before);
@@ -201,9 +218,9 @@ TEST_F(IcalTest, ZonedAndUtcTimesArriveInLocalTime) {
     const std::string utc =
         "BEGIN:VEVENT\r\nUID:u\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20270114T233000Z\r\nSUMMARY:late\r\n"
         "END:VEVENT\r\n";
-    const exchange::ImportResult r = exchange::ImportCalendar(Ics(ny + utc), true);
+    const exchange::ImportResult r = exchange::ImportCalendar(Ics(ny + utc), {true});
     ASSERT_EQ(r.changes.size(), 2u);
-    EXPECT_EQ(r.changes[0], "would add to 1/14/27: 15:00 NY morning");  // no VTIMEZONE: the zone data's
+    EXPECT_EQ(r.changes[0], "would add to the planner of 1/14/27 at 15:00: NY morning");  // no VTIMEZONE: the zone data's
     EXPECT_EQ(r.changes[1], "would add to 1/15/27: 00:30 late");
   }
   tzset();
@@ -214,15 +231,17 @@ TEST_F(IcalTest, TimedLongAndOutOfRangeEvents) {
       "BEGIN:VEVENT\r\nUID:t\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20260310T143000\r\nSUMMARY:Call\r\nEND:VEVENT\r\n";
   const std::string old = AllDay("o", "19700101", "Too old");
   const std::string words = AllDay("w", "20260311", std::string(30, 'a') + " " + std::string(30, 'b'));
-  const exchange::ImportResult r = exchange::ImportCalendar(Ics(timed + old + words), false);
+  const exchange::ImportResult r = exchange::ImportCalendar(Ics(timed + old + words), {});
   EXPECT_EQ(r.changes.size(), 2u);
   ASSERT_EQ(r.problems.size(), 1u);
-  EXPECT_EQ(r.problems[0], "an event outside the years 1980-2099 was skipped: Too old");
+  EXPECT_EQ(r.problems[0], "an event \"Too old\" was skipped: its date, 1970-01-01, is outside the years 1980-2099");
   const auto notes = Notes(dir.Read("HAPPOINT.DAT"));
-  EXPECT_EQ(notes.at("3/10/26").substr(1, 10), "14:30 Call");
+  // The free planner record becomes the day's, the time in front of the text.
+  EXPECT_EQ(dir.Read("HDAILY.DAT").substr(planner::kDailyRecordSize, 8), std::string("\x07") + "3/10/26");
+  EXPECT_EQ(dir.Read("HDAILY.DAT").substr(planner::kDailyRecordSize + 81 * 9, 11), std::string("\x0a") + "14:30 Call");
   EXPECT_EQ(notes.at("3/11/26").substr(1, 31), std::string(30, 'a') + '\0');
   EXPECT_EQ(notes.at("3/11/26").substr(50, 30), std::string(30, 'b'));
-  EXPECT_FALSE(exchange::ImportCalendar("not a calendar", false).readable);
+  EXPECT_FALSE(exchange::ImportCalendar("not a calendar", {}).readable);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(VcardTest, ImportSkipsCardsPresentFillsFreeRecordsAndReportsWhatDoesNotFi
   EXPECT_EQ(i.skipped, 1);
   ASSERT_EQ(i.problems.size(), 3u);
   EXPECT_EQ(i.problems[0], "field 10 of \"NewPerson\" was cut to 70 characters");
-  EXPECT_EQ(i.problems[1], "note lines of \"NewPerson\" past the seventh were left out");
+  EXPECT_EQ(i.problems[1], "the note lines of \"NewPerson\" had no room for NOTE past its line 7, Cell; left out");
   EXPECT_EQ(i.problems[2], "1 character(s) of \"Old ?\" with no code page 437 form shown as ?");
   const std::string book = dir.Read("HBPHONE.dat");
   ASSERT_EQ(book.size(), 4u * phonebook::kPhoneRecordSize);
@@ -95,6 +95,56 @@ TEST_F(VcardTest, ImportSkipsCardsPresentFillsFreeRecordsAndReportsWhatDoesNotFi
   EXPECT_EQ(again.skipped, 3);
   EXPECT_TRUE(again.problems.empty());
   EXPECT_EQ(dir.Read("HBPHONE.dat"), book);
+}
+
+TEST_F(VcardTest, CardsAsOtherProgramsWriteThem) {
+  const std::string khard = dir.Read(std::string(DK_SOURCE_DIR) + "/tests/data/exchange/work-cell-email.vcf");
+  struct Case {
+    const char* name;
+    int kind;
+    std::string vcf;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {"extra phones and email, business", 1, khard,
+       {"Example Ltd", "Erika Muster", "", "+49 30 1234", "", "", "", "", "", "Cell: +49 170 5678",
+        "Email: erika@example.org"}},
+      {"extra phones and email, personal", 2, khard,
+       {"Erika Muster", "+49 170 5678", "+49 30 1234", "", "", "", "", "Organization: Example Ltd",
+        "Email: erika@example.org"}},
+      {"vCard 2.1 quoted-printable, soft break, Latin-1, N without FN", 1,
+       dir.Read(std::string(DK_SOURCE_DIR) + "/tests/data/exchange/qp21.vcf"),
+       {"", "J\x81rgen M\x81ller", "", "555-0100", "", "Stra\xe1" "e 1", "K\x94ln", "", "50667", "first line",
+        "second line"}},
+      {"a byte order mark and CR line ends", 1, "\xEF\xBB\xBF" "BEGIN:VCARD\rVERSION:3.0\rFN:Bom\rTEL:1\rEND:VCARD\r",
+       {"", "Bom", "", "1"}},
+      {"BEGIN with a trailing space", 1, "BEGIN:VCARD \r\nFN:Space\r\nEND:VCARD \r\n", {"", "Space"}},
+      {"N without FN, personal", 2, "BEGIN:VCARD\nVERSION:3.0\nN:Doe;John;Q.;Dr.;Jr.\nEND:VCARD\n",
+       {"Dr. John Q. Doe Jr."}},
+      {"birthday, nickname, URL and a second address in the card's order", 2,
+       "BEGIN:VCARD\nFN:Kim\nBDAY:1990-04-01\nADR;TYPE=home:;;1 A St;Town;;;\nNICKNAME:K\nADR;TYPE=work:;;2 B "
+       "St;City;;;\nURL:https://k.example\nEND:VCARD\n",
+       {"Kim", "", "", "1 A St", "Town", "", "", "Birthday: 1990-04-01", "Nickname: K", "Address: 2 B St, City",
+        "URL: https://k.example"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Kind(c.kind);
+    dir.Write("HBPHONE.dat", "");
+    const exchange::VcardImport i = exchange::ImportCards(c.vcf, false);
+    EXPECT_EQ(i.added, 1);
+    EXPECT_TRUE(i.problems.empty()) << i.problems.front();
+    EXPECT_EQ(dir.Read("HBPHONE.dat"), Card(c.fields));
+  }
+}
+
+TEST_F(VcardTest, WhatFindsNoFreeNoteLineIsNamed) {
+  std::string vcf = "BEGIN:VCARD\nFN:Many\nNOTE:n1\\nn2\\nn3\\nn4\\nn5\\nn6\n";
+  for (const char* mail : {"a@x", "b@x", "c@x"}) vcf += std::string("EMAIL:") + mail + "\n";
+  vcf += "URL:u\nEND:VCARD\n";
+  const exchange::VcardImport i = exchange::ImportCards(vcf, false);
+  EXPECT_EQ(i.problems, std::vector<std::string>{"the note lines of \"Many\" had no room for Email, Email, URL; left out"});
+  EXPECT_EQ(dir.Read("HBPHONE.dat").substr(phonebook::kPhoneRecordSize, phonebook::kPhoneRecordSize),
+            Card({"", "Many", "", "", "", "", "", "", "", "n1", "n2", "n3", "n4", "n5", "n6", "Email: a@x"}));
 }
 
 TEST_F(VcardTest, DryRunWritesNothing) {

@@ -191,7 +191,9 @@ TEST_F(Hostile, FilesTheUserMayNotReadOrWrite) {
       {"reminder", "HREMIND.DAT", 0444, "Runtime error 5 at WriteNote.\n"},
       {"phone cards", "HBPHONE.dat", 0444, "Runtime error 5 at WritePhoneRecord.\n"},
       {"day notes", "HAPPOINT.dat", 0444, "Runtime error 5 at WriteNote.\n"},
-      {"ical import", "HAPPOINT.dat", 0444, "Runtime error 5 at WriteNote.\n"},
+      {"ical import", "HAPPOINT.dat", 0444,
+       "dkical: cannot write HAPPOINT.DAT in DATA: Permission denied\n"
+       "dkical: 0 event(s) were written before the failure (listed above), nothing after it\n"},
       {"note update", "DKWARD.cfg", 0000, ""},
       {"note update", "HELP.DAT", 0000, ""},
       {"password", "DKWARD.cfg", 0444,
@@ -210,7 +212,9 @@ TEST_F(Hostile, FilesTheUserMayNotReadOrWrite) {
     for (const auto& [name, bytes] : before) chmod((data + "/" + name).c_str(), name == c.name ? c.mode : 0666);
     const Outcome o = Play(s, data, true);
     EXPECT_TRUE(EndedCleanly(o));
-    EXPECT_EQ(o.err, c.err);
+    std::string want = c.err;
+    if (const std::size_t at = want.find(" DATA:"); at != std::string::npos) want.replace(at + 1, 4, data);
+    EXPECT_EQ(o.err, want);
     const Files got = Comparable(s, Snapshot(data));
     EXPECT_EQ(got.at(c.name), Comparable(s, before).at(c.name));
     if (*c.err == '\0') {

@@ -77,6 +77,11 @@ TEST_P(FailingCalls, AFailedStoreIsReportedAndLeavesWholeRecords) {
             << o.err;
         continue;
       }
+      if (s.program == "dkical") {
+        EXPECT_EQ(o.code, 4);
+        EXPECT_NE(o.err.find("dkical: cannot write "), std::string::npos) << o.err;
+        continue;
+      }
       std::smatch m;
       ASSERT_TRUE(std::regex_match(o.err, m, report)) << "the store failed unreported; said: " << o.err;
       EXPECT_EQ(std::stoi(m[1]), e.number);

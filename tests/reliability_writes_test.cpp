@@ -78,6 +78,7 @@ enum class Report {
   kRuntimeError,  // "Runtime error N at PLACE." and exit code N
   kPasswdTool,    // dkpasswd's line with the DOS error, exit code 1
   kCopyMessage,   // the copy command's message for the error
+  kToolMessage,   // "TOOL: cannot write FILE in DIR: the host's words", exit code 4
 };
 
 struct WritePath {
@@ -95,6 +96,13 @@ void RunCalendar() {
   calendar::LoadNoteKeys();
   calendar::LoadPlannerKeys();
   calendar::RunCalendar();
+}
+
+// How the exchange tools end after a failed write: their message, exit code 4.
+void ToolEnd(const char* tool, const std::string& failure) {
+  if (failure.empty()) return;
+  std::fprintf(stderr, "%s: %s\n", tool, failure.c_str());
+  plat::Exit(4);
 }
 
 std::vector<WritePath> Paths() {
@@ -303,24 +311,28 @@ std::vector<WritePath> Paths() {
       {"dkpasswd: the password removed", {{"DKWARD.cfg", "1\r\n0\r\nstored\r\n"}}, {{"DKWARD.cfg", kWhole}},
        [] { plat::Exit(shell::RunPasswdTool(true, dktest::ScriptedSecret)); }, Report::kPasswdTool},
       {"calendar exchange: events imported into the day notes",
-       {{"HAPPOINT.DAT", NoteBytes("") + NoteBytes("3/7/26", {{1, 'L'}}) + NoteBytes("")}},
+       {{"HAPPOINT.DAT", NoteBytes("") + NoteBytes("3/7/26", {{1, 'L'}}) + NoteBytes("")},
+        {"HDAILY.DAT", ""},
+        {"HREMIND.DAT", ""}},
        {{"HAPPOINT.DAT", kNote}},
        [] {
          plat::headless::SetHostDate(2026, 3, 7);
-         exchange::ImportCalendar(
+         ToolEnd("dkical", exchange::ImportCalendar(
              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n"
              "BEGIN:VEVENT\r\nUID:a\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20260307\r\n"
              "SUMMARY:Dentist\r\nEND:VEVENT\r\n"
              "BEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20260309\r\n"
              "SUMMARY:Bank\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
-             false);
-       }},
+             {}).failure);
+       },
+       Report::kToolMessage},
       {"phone exchange: cards imported", {{"HBPHONE.dat", Card({}) + a}}, {{"HBPHONE.dat", kPhone}},
        [] {
-         exchange::ImportCards("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jane Doe\r\nTEL;TYPE=WORK:1\r\nEND:VCARD\r\n"
+         ToolEnd("dkvcard", exchange::ImportCards("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jane Doe\r\nTEL;TYPE=WORK:1\r\nEND:VCARD\r\n"
                                "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Zed\r\nEND:VCARD\r\n",
-                               false);
-       }},
+                               false).failure);
+       },
+       Report::kToolMessage},
       {"backup: the data files copied to drive A",
        {{"HNOTE.DAT", NoteBytes("n")}, {"HREMIND.DAT", reminders}, {"floppy/HNOTE.DAT", NoteBytes("old")}},
        {{"floppy/HNOTE.DAT", kWhole}, {"floppy/HREMIND.DAT", kWhole}},
@@ -469,6 +481,12 @@ TEST_F(FailingWrites, EveryOperationEndsWithItsReportAndKeepsWholeRecords) {
             }
             break;
           }
+          case Report::kToolMessage:
+            EXPECT_EQ(o.code, 4);
+            EXPECT_TRUE(std::regex_match(o.err, std::regex("dk(ical|vcard): cannot write [A-Za-z]+\\.[A-Za-z]+ in .+: " +
+                                                            std::string(std::strerror(err)) + "\n(.*\n)*")))
+                << o.err;
+            break;
           case Report::kPasswdTool:
             EXPECT_EQ(o.code, 1);
             EXPECT_NE(o.err.find("cannot be written (DOS error " + std::to_string(number) + "); nothing changed"),

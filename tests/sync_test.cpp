@@ -302,10 +302,14 @@ TEST_F(SyncTest, CardsBothWaysKeepWhatThePhoneBookHasNoFieldFor) {
   EXPECT_EQ(r.fromDir, 1);
   EXPECT_EQ(r.toDir, 1);
   std::string book = dir.Read("HBPHONE.dat");
-  EXPECT_EQ(book.substr(0, phonebook::kPhoneRecordSize), CardBytes({"Acme", "Ann Smith", "", "555-1"}));
+  // The phones and addresses without a field of their own go into the note lines.
+  EXPECT_EQ(book.substr(0, phonebook::kPhoneRecordSize),
+            CardBytes({"Acme", "Ann Smith", "", "555-1", "", "", "", "", "", "Cell: 555-2", "Email: ann@example.org"}));
   EXPECT_NE(Get("hbphone-1@deskward.vcf").find("FN:Hans\r\n"), std::string::npos);
   // Changed in the phone book: the file takes the new fields and keeps the rest.
-  dir.Write("HBPHONE.dat", CardBytes({"Acme", "Ann Jones", "", "555-1"}) + book.substr(phonebook::kPhoneRecordSize));
+  const std::vector<std::string> jones = {"Acme", "Ann Jones", "", "555-1", "", "", "", "", "", "Cell: 555-2",
+                                          "Email: ann@example.org"};
+  dir.Write("HBPHONE.dat", CardBytes(jones) + book.substr(phonebook::kPhoneRecordSize));
   r = Sync(true);
   EXPECT_EQ(r.toDir, 1);
   const std::string ann = Get("ann.vcf");
@@ -313,9 +317,21 @@ TEST_F(SyncTest, CardsBothWaysKeepWhatThePhoneBookHasNoFieldFor) {
     EXPECT_NE(ann.find(kept), std::string::npos) << kept;
   EXPECT_EQ(ann.find("N:Smith"), std::string::npos);
   EXPECT_EQ(ann.find("555-1\r\nTEL;TYPE=WORK"), std::string::npos);  // the work phone once
+  EXPECT_EQ(ann.find("Email: ann"), std::string::npos);  // the property, not a note line as well
+  // A note line taken out here takes its property out of the file.
+  std::vector<std::string> noCell = jones;
+  noCell[9] = "";
+  dir.Write("HBPHONE.dat", CardBytes(noCell) + book.substr(phonebook::kPhoneRecordSize));
+  ASSERT_EQ(Sync(true).toDir, 1);
+  EXPECT_EQ(Get("ann.vcf").find("555-2"), std::string::npos);
+  EXPECT_NE(Get("ann.vcf").find("EMAIL:ann@example.org\r\n"), std::string::npos);
+  dir.Write("HBPHONE.dat", CardBytes(jones) + book.substr(phonebook::kPhoneRecordSize));
+  ASSERT_EQ(Sync(true).toDir, 1);
   // Changed on both sides: the other side's fields go into the note lines.
-  dir.Write("HBPHONE.dat", CardBytes({"Acme", "Ann Jones", "", "555-7"}) + book.substr(phonebook::kPhoneRecordSize));
-  std::string there = ann;
+  std::vector<std::string> here = jones;
+  here[3] = "555-7";
+  dir.Write("HBPHONE.dat", CardBytes(here) + book.substr(phonebook::kPhoneRecordSize));
+  std::string there = Get("ann.vcf");
   there.replace(there.find("TITLE") != std::string::npos ? there.find("TITLE") : there.find("TEL;TYPE=work"), 0,
                 "TITLE:Boss\r\n");
   Put("ann.vcf", there);
@@ -323,8 +339,8 @@ TEST_F(SyncTest, CardsBothWaysKeepWhatThePhoneBookHasNoFieldFor) {
   ASSERT_EQ(r.conflicts.size(), 1u);
   EXPECT_NE(r.conflicts[0].find("Acme, Ann Jones"), std::string::npos);
   EXPECT_EQ(dir.Read("HBPHONE.dat").substr(0, phonebook::kPhoneRecordSize),
-            CardBytes({"Acme", "Ann Jones", "", "555-7", "", "", "", "", "", "other side: Boss",
-                       "other side: 555-1"}));
+            CardBytes({"Acme", "Ann Jones", "", "555-7", "", "", "", "", "", "Cell: 555-2", "Email: ann@example.org",
+                       "other side: Boss", "other side: 555-1"}));
   EXPECT_TRUE(Sync(true).changes.empty());
 }
 

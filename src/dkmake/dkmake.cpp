@@ -93,10 +93,10 @@ void ShowMessage(const char* message) {
 
 }  // namespace
 
-int RunDkmake() {
+int RunDkmake(bool quiet) {
   for (const Step& step : kSteps) {
     if (!plat::FindEntryAnyCase(step.name).empty()) continue;
-    if (step.message != nullptr) ShowMessage(step.message);
+    if (step.message != nullptr && !quiet) ShowMessage(step.message);
     const int result = plat::CreateNewFile(step.name, InitialContent(step));
     if (result == plat::kCreateExists) continue;  // made meanwhile by someone else
     if (result != 0) plat::RuntimeError(result, step.name);

@@ -1,7 +1,14 @@
 // Command-line pieces of the exchange tools.
 #include "exchange/cli.h"
 
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <cstring>
+
+#include "dkmake/dkmake.h"
 #include "platform/host/files.h"
+#include "platform/host/hostfile.h"
 
 namespace exchange {
 
@@ -18,9 +25,79 @@ int UsageMistake(const char* program, std::FILE* err) {
 }
 
 bool ReadInputFile(const std::string& path, std::string& text, const char* program, std::FILE* err) {
-  if (plat::ReadWholeFile(path, text, 64u << 20)) return true;
-  std::fprintf(err, "%s: cannot read %s\n", program, path.c_str());
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kInputLimit) {
+    std::fprintf(err, "%s: %s is larger than %zu MiB, the most an import reads; nothing was imported\n", program,
+                 path.c_str(), kInputLimit >> 20);
+    return false;
+  }
+  errno = 0;
+  if (!plat::ReadWholeFile(path, text, kInputLimit + 1)) {
+    const int why = errno;
+    std::fprintf(err, "%s: cannot read %s: %s\n", program, path.c_str(),
+                 why != 0 ? std::strerror(why) : "not a regular file");
+    return false;
+  }
+  if (text.size() <= kInputLimit) return true;
+  std::fprintf(err, "%s: %s is larger than %zu MiB, the most an import reads; nothing was imported\n", program,
+               path.c_str(), kInputLimit >> 20);
+  text.clear();
   return false;
+}
+
+bool WriteOutput(std::FILE* out, const std::string& text, const char* program, std::FILE* err) {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+  if (written && std::ferror(out) == 0) return true;
+  const int why = errno != 0 ? errno : EIO;
+  std::fprintf(err, "%s: cannot write to standard output: %s\n", program, std::strerror(why));
+  return false;
+}
+
+int CloseStandardOutput(const char* program, int code) {
+  errno = 0;
+  if (std::fclose(stdout) == 0 || code != 0) return code;
+  std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program, std::strerror(errno != 0 ? errno : EIO));
+  return kExitWriteFailed;
+}
+
+namespace {
+
+[[noreturn]] void ThrowFailure(int code, const char* place, int hostErrno) {
+  throw FileFailure{code, hostErrno, place != nullptr ? place : ""};
+}
+
+// The host's words for a run-time error number when no errno is known.
+const char* DosErrorText(int code) {
+  switch (code) {
+    case plat::kErrFileNotFound: return std::strerror(ENOENT);
+    case plat::kErrPathNotFound: return std::strerror(ENOTDIR);
+    case plat::kErrAccessDenied: return std::strerror(EACCES);
+    case plat::kErrWriteProtected: return std::strerror(EROFS);
+    case plat::kErrFileNotOpen: return "the file could not be opened";
+    default: return std::strerror(EIO);
+  }
+}
+
+}  // namespace
+
+FileFailuresCaught::FileFailuresCaught() : before(plat::SetRuntimeErrorHandler(ThrowFailure)) {}
+FileFailuresCaught::~FileFailuresCaught() { plat::SetRuntimeErrorHandler(before); }
+
+std::string FailureText(const FileFailure& f, const std::string& file) {
+  const bool reading = f.place.rfind("Read", 0) == 0 || f.place.rfind("Count", 0) == 0;
+  const std::string name = !file.empty() ? file : f.place;
+  const char* why = f.hostErrno != 0 ? std::strerror(f.hostErrno) : DosErrorText(f.code);
+  return std::string(reading ? "cannot read " : "cannot write ") + name + " in " + plat::CurrentDirectory() + ": " + why;
+}
+
+void MakeMissingDataFiles(const std::vector<const char*>& names) {
+  for (const char* name : names)
+    if (plat::FindEntryAnyCase(name).empty()) {
+      dkmake::RunDkmake(true);
+      return;
+    }
 }
 
 void Report(const std::vector<std::string>& lines, std::FILE* to, const char* prefix) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/placement.h"
+
 namespace exchange {
 
 // Days as year*10000 + month*100 + day; 0 leaves that end open.
@@ -22,19 +24,29 @@ struct ExportResult {
 // when the range has no start.
 ExportResult ExportCalendar(const DayRange& range, int thisYear);
 
-struct ImportResult {
-  std::vector<std::string> changes;   // one line per event added (or, dry, to be added)
-  std::vector<std::string> problems;  // events reported and not imported, replaced characters
-  bool readable = true;               // false when the text is not an iCalendar object
+struct ImportOptions {
+  bool dryRun = false;  // decide everything, write nothing
+  int expandFrom = 0;   // with a range (days as in DayRange), every date of a
+  int expandTo = 0;     // repeating event in it; 0: the first date only
 };
 
-// Appends each event's text to the day note of its date in HAPPOINT.DAT,
-// making the note as the calendar's Add does when the day has none. With
-// `dryRun` nothing is written.
-ImportResult ImportCalendar(const std::string& icsText, bool dryRun);
+struct ImportResult {
+  std::vector<std::string> changes;   // one line per event added (or, dry, to be added)
+  std::vector<std::string> problems;  // events skipped or changed on the way, replaced characters
+  bool readable = true;               // false when the text holds no iCalendar object
+  int calendars = 0, events = 0, todos = 0, journals = 0;  // what the file holds
+  int added = 0, alreadyThere = 0;
+  std::string failure;  // a data file that could not be written; the changes are those made before it
+};
 
-// The rows of `text` (UTF-8 converted to code page 437) for a note of
-// `width` columns: one or more rows per line, broken at spaces.
-std::vector<std::string> WrapRows(const std::string& cp437Text, int width);
+// The events of every calendar of the text, in the file's order: dates
+// checked (what cannot be kept is told in result.problems), a repeating event
+// reduced to its first date or expanded over the range. Reads no file.
+std::vector<IncomingEvent> ReadCalendar(const std::string& icsText, const ImportOptions& options,
+                                        ImportResult& result);
+
+// Places each event of every calendar of the text (see placement.h) in the
+// day notes, the planner or the reminders of the current directory.
+ImportResult ImportCalendar(const std::string& icsText, const ImportOptions& options);
 
 }  // namespace exchange

@@ -18,13 +18,14 @@ namespace {
 const plat::CmdUsage kUsage = {
     "dkical",
     "export [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--data-dir DIR | --home] > calendar.ics\n"
-    "  or:  dkical import [--dry-run] [--wait] [--data-dir DIR | --home] calendar.ics\n"
+    "  or:  dkical import [--dry-run] [--expand FROM..TO] [--wait] [--data-dir DIR | --home] calendar.ics\n"
     "  or:  dkical sync [--wait] [--data-dir DIR | --home] CALENDAR-DIR",
     "Exports the day notes, the daily planner rows and the reminders as iCalendar\n"
     "events, or adds the events of a file to the day notes of their dates.",
     {{"from", 0, "YYYY-MM-DD", "export: the first day"},
      {"to", 0, "YYYY-MM-DD", "export: the last day"},
      {"dry-run", 'n', nullptr, "import: tell what would change and write nothing"},
+     {"expand", 0, "FROM..TO", "import: every date of a repeating event from FROM to TO (YYYY-MM-DD)"},
      plat::kWaitOption,
      plat::kDataDirOption,
      plat::kHomeOption},
@@ -48,24 +49,55 @@ int Export(const plat::CmdLine& line, std::FILE* out, std::FILE* err) {
   if (!plat::EnterChosenDirectory(line, "dkical")) return 2;
   const ExportResult result = ExportCalendar(range, plat::GetDate().year);
   Report(result.problems, err, "dkical: ");
-  std::fwrite(result.ics.data(), 1, result.ics.size(), out);
-  return 0;
+  return WriteOutput(out, result.ics, "dkical", err) ? 0 : kExitWriteFailed;
+}
+
+// Why a file gave nothing to import, for the user.
+std::string NothingBecause(const ImportResult& r) {
+  if (r.events == 0 && (r.todos > 0 || r.journals > 0))
+    return "holds only to-dos and journal entries (VTODO, VJOURNAL), and no events to import";
+  if (r.events == 0) return "holds no events (VEVENT)";
+  return "holds no event that could be imported";
 }
 
 int Import(const plat::CmdLine& line, std::FILE* out, std::FILE* err) {
+  ImportOptions options;
+  options.dryRun = line.Has("dry-run");
+  if (line.Has("expand")) {
+    const std::string range = line.Value("expand");
+    const std::size_t dots = range.find("..");
+    if (dots == std::string::npos || !DayOption(range.substr(0, dots), options.expandFrom, err) ||
+        !DayOption(range.substr(dots + 2), options.expandTo, err) || options.expandFrom == 0 ||
+        options.expandTo < options.expandFrom) {
+      std::fprintf(err, "dkical: --expand wants FROM..TO, two dates YYYY-MM-DD, the first not after the second\n");
+      return 2;
+    }
+  }
+  const std::string& file = line.args[1];
   std::string text;
-  if (!ReadInputFile(line.args[1], text, "dkical", err)) return 1;
+  if (!ReadInputFile(file, text, "dkical", err)) return 1;
   if (!plat::EnterChosenDirectory(line, "dkical")) return 2;
-  const bool dry = line.Has("dry-run");
-  if (!dry && !plat::LockForWriting("dkical", line.Has("wait"), err)) return plat::kExitLocked;
-  const ImportResult result = ImportCalendar(text, line.Has("dry-run"));
+  if (!options.dryRun && !plat::LockForWriting("dkical", line.Has("wait"), err)) return plat::kExitLocked;
+  const ImportResult result = ImportCalendar(text, options);
   if (!result.readable) {
-    std::fprintf(err, "dkical: %s holds no iCalendar data\n", line.args[1].c_str());
+    std::fprintf(err, "dkical: %s holds no iCalendar data (no BEGIN:VCALENDAR)\n", file.c_str());
     return 1;
   }
-  Report(result.changes, out, "");
+  std::string changes;
+  for (const std::string& c : result.changes) changes += c + "\n";
+  const bool written = WriteOutput(out, changes, "dkical", err);
   Report(result.problems, err, "dkical: ");
-  return 0;
+  if (!result.failure.empty()) {
+    std::fprintf(err, "dkical: %s\n", result.failure.c_str());
+    std::fprintf(err, "dkical: %d event(s) were written before the failure (listed above), nothing after it\n",
+                 result.added);
+    return kExitWriteFailed;
+  }
+  if (result.added == 0 && result.alreadyThere == 0) {
+    std::fprintf(err, "dkical: %s %s; nothing was imported\n", file.c_str(), NothingBecause(result).c_str());
+    return 1;
+  }
+  return written ? 0 : kExitWriteFailed;
 }
 
 }  // namespace
@@ -74,7 +106,7 @@ int IcalMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
   const plat::CmdLine line = plat::ParseCommandLine(argc, argv, kUsage);
   if (line.exitCode >= 0) return FinishOn(line, out, err);
   const std::string verb = line.args.empty() ? "" : line.args[0];
-  if (verb == "export" && line.args.size() == 1 && !line.Has("dry-run") && !line.Has("wait")) return Export(line, out, err);
+  if (verb == "export" && line.args.size() == 1 && !line.Has("dry-run") && !line.Has("wait") && !line.Has("expand")) return Export(line, out, err);
   if (verb == "import" && line.args.size() == 2 && !line.Has("from") && !line.Has("to")) return Import(line, out, err);
   return UsageMistake("dkical", err);
 }

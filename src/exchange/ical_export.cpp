@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "exchange/ical.h"
+#include "exchange/placement.h"
 #include "exchange/today.h"
 #include "platform/core/clock.h"
 #include "platform/core/cp437.h"
@@ -165,9 +166,7 @@ void Reminders(icalcomponent* cal, const DayRange& range, int thisYear, ExportRe
               out.problems.push_back("reminder " + std::to_string(n + 1) + " skipped, its date does not read: " + heading);
               return true;
             }
-            const std::size_t dash = heading.find(" - ");
-            std::string summary = dash == std::string::npos ? heading : heading.substr(dash + 3);
-            if (summary.find_first_not_of(' ') == std::string::npos) summary = heading;
+            const std::string summary = ReminderSummary(heading);
             icaltimetype start = DateOf(y, m, d);
             icaltimetype end = start;
             icaltime_adjust(&end, 1, 0, 0, 0);

@@ -1,20 +1,28 @@
-// iCalendar import: each event's text appended to the day note of its date.
+// iCalendar import: the events of every calendar of a file, read with the
+// library, their dates checked, repeating ones reduced to their first date
+// (or expanded over a range), then placed by the placement rules.
 #include <libical/ical.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
-#include <map>
+#include <set>
 #include <vector>
 
-#include "exchange/daynotes.h"
+#include "exchange/cli.h"
 #include "exchange/ical.h"
+#include "exchange/placement.h"
 #include "platform/core/clock.h"
 #include "platform/core/cp437.h"
+#include "platform/host/quiet.h"
 #include "records/dates.h"
 
 namespace exchange {
 
 namespace {
+
+const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
 
 std::string PropertyText(icalcomponent* ev, icalproperty_kind kind) {
   icalproperty* p = icalcomponent_get_first_property(ev, kind);
@@ -22,142 +30,295 @@ std::string PropertyText(icalcomponent* ev, icalproperty_kind kind) {
   const char* v = nullptr;
   if (kind == ICAL_SUMMARY_PROPERTY) v = icalproperty_get_summary(p);
   if (kind == ICAL_DESCRIPTION_PROPERTY) v = icalproperty_get_description(p);
+  if (kind == ICAL_UID_PROPERTY) v = icalproperty_get_uid(p);
   return v != nullptr ? v : "";
 }
 
-// The local date of the event's start, and its time when it has one.
-bool StartOf(icalcomponent* ev, int& y, int& m, int& d, std::string& clock) {
-  if (icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY) == nullptr) return false;
-  // The calendar's own VTIMEZONE, else the zone the TZID names in the
-  // system's zone data; a time with neither is the local wall time.
-  icaltimetype t = icalcomponent_get_dtstart(ev);
-  if (icaltime_is_null_time(t)) return false;
-  if (!t.is_date && (icaltime_is_utc(t) || t.zone != nullptr)) {
-    const std::time_t when = icaltime_as_timet_with_zone(t, t.zone);
-    std::tm local{};
-    localtime_r(&when, &local);
-    t.year = local.tm_year + 1900;
-    t.month = local.tm_mon + 1;
-    t.day = local.tm_mday;
-    t.hour = local.tm_hour;
-    t.minute = local.tm_min;
+// Local wall time of `t`: a time in UTC or in a zone (the calendar's own
+// VTIMEZONE, else the zone the TZID names in the system's zone data) is
+// turned into the local one; a floating time or a date stays as it is.
+icaltimetype Local(icaltimetype t) {
+  if (t.is_date || (!icaltime_is_utc(t) && t.zone == nullptr)) return t;
+  const std::time_t when = icaltime_as_timet_with_zone(t, t.zone);
+  std::tm local{};
+  localtime_r(&when, &local);
+  icaltimetype out = t;
+  out.year = local.tm_year + 1900;
+  out.month = local.tm_mon + 1;
+  out.day = local.tm_mday;
+  out.hour = local.tm_hour;
+  out.minute = local.tm_min;
+  out.zone = nullptr;
+  return out;
+}
+
+// Why DTSTART's text gives no date we can keep, or "" when it does.
+std::string StartProblem(icalcomponent* ev) {
+  icalproperty* p = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
+  if (p == nullptr) {
+    // The library drops a DTSTART it cannot read and leaves a note of it.
+    for (icalproperty* x = icalcomponent_get_first_property(ev, ICAL_XLICERROR_PROPERTY); x != nullptr;
+         x = icalcomponent_get_next_property(ev, ICAL_XLICERROR_PROPERTY)) {
+      const char* note = icalproperty_get_xlicerror(x);
+      const std::string text = note != nullptr ? note : "";
+      if (text.find("DTSTART") == std::string::npos) continue;
+      std::string value = text.substr(text.rfind(':') == std::string::npos ? 0 : text.rfind(':') + 1);
+      value.erase(0, value.find_first_not_of(' '));
+      if (value.find('T') != std::string::npos)
+        return "its start time \"" + value + "\" is not of the form YYYYMMDDTHHMMSS, with Z for UTC or a TZID";
+      return "its start \"" + value + "\" is not a date of the form YYYYMMDD";
+    }
+    return "it has no start date (DTSTART)";
   }
-  y = t.year;
-  m = t.month;
-  d = t.day;
-  if (!t.is_date) {
-    char s[8];
-    std::snprintf(s, sizeof s, "%02d:%02d ", t.hour, t.minute);
-    clock = s;
+  const char* raw = icalproperty_get_value_as_string(p);
+  const std::string text = raw != nullptr ? raw : "";
+  int y = 0, m = 0, d = 0, n = 0;
+  if (std::sscanf(text.c_str(), "%4d%2d%2d%n", &y, &m, &d, &n) != 3 || n != 8)
+    return "its start \"" + text + "\" is not a date of the form YYYYMMDD";
+  const std::string rest = text.substr(8);
+  if (!rest.empty()) {
+    int hh = 0, mm = 0, ss = 0, k = 0;
+    const bool form = std::sscanf(rest.c_str(), "T%2d%2d%2d%n", &hh, &mm, &ss, &k) == 3 && k == 7 &&
+                      (rest.size() == 7 || rest.substr(7) == "Z");
+    if (!form) return "its start time \"" + text + "\" is not of the form YYYYMMDDTHHMMSS, with Z for UTC or a TZID";
+    if (hh > 23 || mm > 59 || ss > 60) return "its start time \"" + text + "\" is no time of day";
   }
+  if (m < 1 || m > 12) return "its start \"" + text + "\" has month " + std::to_string(m);
+  static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (d < 1 || d > kDays[m - 1] || (m == 2 && d == 29 && !leap))
+    return "its start date, " + std::to_string(d) + " " + kMonths[m - 1] + " " + std::to_string(y) +
+           ", does not exist";
+  return std::string();
+}
+
+bool Yearly(const icalrecurrencetype& r, const icaltimetype& start) {
+  if (r.freq != ICAL_YEARLY_RECURRENCE || r.interval > 1 || r.count != 0 || !icaltime_is_null_time(r.until))
+    return false;
+  if (r.by_day[0] != ICAL_RECURRENCE_ARRAY_MAX || r.by_year_day[0] != ICAL_RECURRENCE_ARRAY_MAX ||
+      r.by_week_no[0] != ICAL_RECURRENCE_ARRAY_MAX || r.by_set_pos[0] != ICAL_RECURRENCE_ARRAY_MAX)
+    return false;
+  const short bm = r.by_month[0], bd = r.by_month_day[0];
+  if (bm != ICAL_RECURRENCE_ARRAY_MAX && (bm != start.month || r.by_month[1] != ICAL_RECURRENCE_ARRAY_MAX)) return false;
+  if (bd != ICAL_RECURRENCE_ARRAY_MAX && (bd != start.day || r.by_month_day[1] != ICAL_RECURRENCE_ARRAY_MAX))
+    return false;
   return true;
 }
 
-// The event's text: the description when it begins with the summary (as our
-// own export writes it), else the summary and then the description.
-std::string TextOf(icalcomponent* ev, const std::string& clock) {
-  const std::string summary = PropertyText(ev, ICAL_SUMMARY_PROPERTY);
-  const std::string description = PropertyText(ev, ICAL_DESCRIPTION_PROPERTY);
-  std::string first;
-  for (std::size_t at = 0; at <= description.size();) {
-    const std::size_t nl = description.find('\n', at);
-    first = description.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
-    if (!first.empty() || nl == std::string::npos) break;
-    at = nl + 1;
+// Wide enough for any year the library's rule iterator can reach.
+long long DayNumber(const icaltimetype& t) { return t.year * 10000LL + t.month * 100LL + t.day; }
+
+std::string Iso(const icaltimetype& t) {
+  char s[48];
+  std::snprintf(s, sizeof s, "%04d-%02d-%02d", t.year, t.month, t.day);
+  return s;
+}
+
+struct Reader {
+  const ImportOptions& options;
+  ImportResult& result;
+  std::vector<IncomingEvent> events;
+
+  void Skip(const std::string& summary, const std::string& why) {
+    result.problems.push_back("an event " + (summary.empty() ? std::string() : "\"" + summary + "\" ") +
+                              "was skipped: " + why);
   }
-  if (!description.empty() && first == summary && clock.empty()) return description;
-  std::string text = clock + summary;
-  if (!description.empty() && description != summary) text += "\n" + description;
-  return text;
+
+  // One occurrence (start in its own zone) as an event, when its date can be kept.
+  void Add(const IncomingEvent& base, icaltimetype start, bool yearly) {
+    const icaltimetype t = Local(start);
+    if (!plat::IsValidDosDate(t.year, t.month, t.day)) {
+      Skip(base.summary, "its date, " + Iso(t) + ", is outside the years 1980-2099");
+      return;
+    }
+    IncomingEvent e = base;
+    e.year = t.year;
+    e.month = t.month;
+    e.day = t.day;
+    e.hour = t.is_date ? -1 : t.hour;
+    e.minute = t.is_date ? 0 : t.minute;
+    e.yearly = yearly;
+    events.push_back(std::move(e));
+  }
+
+  void Event(icalcomponent* ev) {
+    ++result.events;
+    IncomingEvent base;
+    base.uid = PropertyText(ev, ICAL_UID_PROPERTY);
+    base.summary = PropertyText(ev, ICAL_SUMMARY_PROPERTY);
+    base.description = PropertyText(ev, ICAL_DESCRIPTION_PROPERTY);
+    const std::string problem = StartProblem(ev);
+    if (!problem.empty()) {
+      Skip(base.summary, problem);
+      return;
+    }
+    const icaltimetype start = icalcomponent_get_dtstart(ev);
+    if (icaltime_is_null_time(start) || !icaltime_is_valid_time(start)) {
+      Skip(base.summary, "its start date does not read");
+      return;
+    }
+    if (base.summary.find_first_not_of(" \t\r\n") == std::string::npos &&
+        base.description.find_first_not_of(" \t\r\n") == std::string::npos) {
+      Skip("", "the event of " + Iso(start) + " has no summary or description to keep");
+      return;
+    }
+    // The dates taken out (EXDATE), compared by day for all-day events and
+    // by their local time otherwise.
+    std::set<std::pair<long long, int>> excluded;
+    for (icalproperty* x = icalcomponent_get_first_property(ev, ICAL_EXDATE_PROPERTY); x != nullptr;
+         x = icalcomponent_get_next_property(ev, ICAL_EXDATE_PROPERTY)) {
+      icaltimetype xt = icalproperty_get_exdate(x);
+      if (xt.zone == nullptr && !icaltime_is_utc(xt)) xt.zone = start.zone;
+      const icaltimetype lx = Local(xt);
+      excluded.insert({DayNumber(lx), start.is_date || xt.is_date ? -1 : lx.hour * 60 + lx.minute});
+    }
+    const auto isExcluded = [&](const icaltimetype& t) {
+      const icaltimetype l = Local(t);
+      return excluded.count({DayNumber(l), -1}) != 0 || excluded.count({DayNumber(l), l.hour * 60 + l.minute}) != 0;
+    };
+    icalproperty* rp = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY);
+    if (rp == nullptr) {
+      if (isExcluded(start)) {
+        Skip(base.summary, "its only date, " + Iso(start) + ", is excluded by its EXDATE");
+        return;
+      }
+      Add(base, start, false);
+      return;
+    }
+    const icalrecurrencetype rule = icalproperty_get_rrule(rp);
+    if (options.expandFrom == 0 && Yearly(rule, start) && !isExcluded(start)) {
+      Add(base, start, true);
+      return;
+    }
+    // The occurrences: the first one not excluded, or each in the range.
+    icalrecur_iterator* it = icalrecur_iterator_new(rule, start);
+    if (it == nullptr) {
+      Skip(base.summary, "its repeat rule (RRULE) does not read");
+      return;
+    }
+    // Over a range, the iterator starts at the range (it cannot where the
+    // rule counts its dates).
+    if (options.expandFrom != 0 && rule.count == 0 && DayNumber(start) < options.expandFrom) {
+      icaltimetype from = start;
+      from.year = options.expandFrom / 10000;
+      from.month = options.expandFrom / 100 % 100;
+      from.day = options.expandFrom % 100;
+      icalrecur_iterator_set_start(it, from);
+    }
+    constexpr int kMostLookedAt = 20000;
+    int taken = 0, seen = 0;
+    for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t);
+         t = icalrecur_iterator_next(it)) {
+      if (++seen > kMostLookedAt) {
+        result.problems.push_back("\"" + base.summary + "\" repeats so often that only its first " +
+                                  std::to_string(kMostLookedAt) + " dates were looked at");
+        break;
+      }
+      t.zone = start.zone;
+      if (isExcluded(t)) continue;
+      if (options.expandFrom == 0) {
+        const std::size_t before = events.size();
+        Add(base, t, false);
+        taken = 1;
+        if (events.size() == before) break;  // told why already
+        const IncomingEvent& e = events.back();
+        result.problems.push_back("\"" + base.summary + "\" repeats; it was imported once, on " +
+                                  DayKeyOf(e.year, e.month, e.day) + " (--expand FROM..TO imports every date of a range)");
+        break;
+      }
+      const long long day = DayNumber(Local(t));
+      if (day > options.expandTo) break;
+      if (day < options.expandFrom) continue;
+      if (++taken > 1000) {
+        result.problems.push_back("\"" + base.summary + "\" repeats more than 1000 times in the range; the first 1000 were imported");
+        break;
+      }
+      Add(base, t, false);
+    }
+    icalrecur_iterator_free(it);
+    if (taken == 0 && options.expandFrom == 0) Skip(base.summary, "every date of its repeat rule is excluded");
+  }
+
+  void Walk(icalcomponent* c) {
+    switch (icalcomponent_isa(c)) {
+      case ICAL_VEVENT_COMPONENT:
+        Event(c);
+        return;
+      case ICAL_VTODO_COMPONENT:
+        ++result.todos;
+        return;
+      case ICAL_VJOURNAL_COMPONENT:
+        ++result.journals;
+        return;
+      default:
+        break;
+    }
+    if (icalcomponent_isa(c) == ICAL_VCALENDAR_COMPONENT) ++result.calendars;
+    for (icalcomponent* k = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); k != nullptr;
+         k = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT))
+      Walk(k);
+  }
+};
+
+void Tell(const Placed& p, bool dryRun, ImportResult& result) {
+  const std::string& where = p.where;
+  if (p.outcome == Outcome::kAdded) {
+    ++result.added;
+    result.changes.push_back((dryRun ? "would add to " : "added to ") + where + ": " + p.first);
+    if (!p.remark.empty()) result.problems.push_back("\"" + p.first + "\": " + p.remark);
+    // Replaced characters are told of only for text that goes in.
+    if (p.unmapped > 0)
+      result.problems.push_back(std::to_string(p.unmapped) + " character(s) with no code page 437 form shown as ? in \"" +
+                                p.summary + "\"" + (p.place == Place::kDayNote ? " on " : " in ") + where);
+  }
+  if (p.outcome == Outcome::kAlreadyThere) ++result.alreadyThere;
+  if (p.outcome == Outcome::kNoRoom && !p.remark.empty())
+    result.problems.push_back("\"" + p.first + "\" was not imported: the note of " + p.where + " cannot be read");
+  else if (p.outcome == Outcome::kNoRoom)
+    result.problems.push_back("\"" + p.first + "\" does not fit " +
+                              (p.place == Place::kDayNote ? "the note of " + p.where : p.where) + " and was not imported");
 }
 
 }  // namespace
 
-std::vector<std::string> WrapRows(const std::string& text, int width) {
-  std::vector<std::string> rows;
-  std::size_t at = 0;
-  while (at <= text.size()) {
-    const std::size_t nl = text.find('\n', at);
-    std::string line = text.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    line.erase(line.find_last_not_of(' ') + 1);
-    if (line.empty()) rows.emplace_back();
-    while (!line.empty()) {
-      if (static_cast<int>(line.size()) <= width) {
-        rows.push_back(line);
-        break;
-      }
-      std::size_t cut = line.rfind(' ', static_cast<std::size_t>(width));
-      if (cut == std::string::npos || cut == 0) cut = static_cast<std::size_t>(width);
-      rows.push_back(line.substr(0, cut));
-      line.erase(0, cut);
-      line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size() : line.find_first_not_of(' '));
-    }
-    if (nl == std::string::npos) break;
-    at = nl + 1;
+std::vector<IncomingEvent> ReadCalendar(const std::string& icsText, const ImportOptions& options,
+                                        ImportResult& result) {
+  Reader reader{options, result, {}};
+  icalcomponent* root = icalparser_parse_string(icsText.c_str());
+  if (root != nullptr) {
+    reader.Walk(root);
+    icalcomponent_free(root);
   }
-  while (!rows.empty() && rows.back().empty()) rows.pop_back();
-  return rows;
+  result.readable = result.calendars > 0 || result.events > 0;
+  return std::move(reader.events);
 }
 
-ImportResult ImportCalendar(const std::string& icsText, bool dryRun) {
+ImportResult ImportCalendar(const std::string& icsText, const ImportOptions& options) {
   ImportResult result;
-  icalcomponent* root = icalparser_parse_string(icsText.c_str());
-  if (root == nullptr) {
-    result.readable = false;
-    return result;
+  std::vector<IncomingEvent> events;
+  {
+    // The library's own warnings would reach the user's terminal.
+    const plat::QuietStderr quiet;
+    events = ReadCalendar(icsText, options, result);
   }
-  // Events by day, in the file's order within a day.
-  struct Pending {
-    std::vector<std::string> rows;
-    std::string summary;
-    int unmapped = 0;
-  };
-  std::map<std::string, std::vector<Pending>> byDay;
-  std::vector<std::string> order;
-  const auto visit = [&](icalcomponent* ev) {
-    int y = 0, m = 0, d = 0;
-    std::string clock;
-    const std::string summary = PropertyText(ev, ICAL_SUMMARY_PROPERTY);
-    if (!StartOf(ev, y, m, d, clock)) {
-      result.problems.push_back("an event without a start date was skipped: " + summary);
-      return;
+  if (!result.readable) return result;
+  SortForPlacing(events);
+  Placement place;
+  const FileFailuresCaught caught;
+  try {
+    // Into a directory without its data files, they are made first, as the
+    // organizer does at its start.
+    if (!options.dryRun) MakeMissingDataFiles({"HAPPOINT.DAT", "HDAILY.DAT", "HREMIND.DAT"});
+    const plat::DosDate today = plat::GetDate();
+    BeginPlacement(place, options.dryRun, today.year, today.month, today.day);
+    for (const IncomingEvent& e : events) {
+      Placed p = PlaceEvent(place, e);
+      p.summary = e.summary;
+      Tell(p, options.dryRun, result);
     }
-    if (!plat::IsValidDosDate(y, m, d)) {
-      result.problems.push_back("an event outside the years 1980-2099 was skipped: " + summary);
-      return;
-    }
-    int unmapped = 0;
-    const std::string text = plat::Utf8ToCp437(TextOf(ev, clock), '?', unmapped);
-    const std::string key = DayKeyOf(y, m, d);
-    std::vector<std::string> rows = WrapRows(text, kDayNoteColumns);
-    if (rows.empty()) return;
-    if (byDay.find(key) == byDay.end()) order.push_back(key);
-    byDay[key].push_back({std::move(rows), summary, unmapped});
-  };
-  if (icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT) {
-    visit(root);
-  } else {
-    for (icalcomponent* ev = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); ev != nullptr;
-         ev = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
-      visit(ev);
+  } catch (const FileFailure& f) {
+    result.failure = FailureText(f, place.writing);
   }
-  icalcomponent_free(root);
-  DayNotes notes = LoadDayNotes();
-  for (const std::string& key : order)
-    for (const Pending& event : byDay[key]) {
-      const AppendOutcome outcome = AppendToDayNote(notes, key, event.rows, dryRun);
-      const std::string first = plat::Cp437ToUtf8(event.rows.front());
-      if (outcome == AppendOutcome::kAdded)
-        result.changes.push_back((dryRun ? "would add to " : "added to ") + key + ": " + first);
-      // Replaced characters are told of only for text that goes into a note.
-      if (outcome == AppendOutcome::kAdded && event.unmapped > 0)
-        result.problems.push_back(std::to_string(event.unmapped) +
-                                  " character(s) with no code page 437 form shown as ? in \"" + event.summary +
-                                  "\" on " + key);
-      if (outcome == AppendOutcome::kTooLong)
-        result.problems.push_back("\"" + first + "\" does not fit the note of " + key + " and was not imported");
-    }
   return result;
 }
 

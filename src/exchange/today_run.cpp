@@ -51,8 +51,7 @@ int RunToday(const TodayRequest& request, std::FILE* out, std::FILE* err) {
   for (const std::string& problem : summary.problems) std::fprintf(err, "dkward: %s\n", problem.c_str());
   if (!request.notify) {
     const std::string text = FormatSummary(summary);
-    std::fwrite(text.data(), 1, text.size(), out);
-    return 0;
+    return WriteOutput(out, text, "dkward", err) ? 0 : kExitWriteFailed;
   }
   std::string error;
   const int result = plat::Notify(AsNotifications(summary), error);

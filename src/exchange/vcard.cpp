@@ -1,15 +1,20 @@
-// The phone book's fields as vCard properties, by the kind of the book:
+// The phone book's fields as vCard properties, by the kind of the book
+// (on import, FN missing, the name comes from N):
 //   business: ORG 1, FN 2, TITLE 3, TEL work voice 4, TEL work fax 5,
 //             ADR work 6-9 (street, city, region, code), NOTE the note lines;
 //   personal: FN 1, TEL home voice 2, TEL work voice 3, ADR home 4-7,
 //             NOTE comment, other, then the note lines.
-// The lines of NOTE keep their places, so an empty line stays empty.
+// The lines of NOTE keep their places, so an empty line stays empty. On
+// import every other property with a label (another phone, email, URL,
+// birthday, nickname, a second address, ...) goes into the note lines after
+// them, in the card's order, as "LABEL: value".
 #include "exchange/vcard.h"
 
 #include <cstdint>
 #include <set>
 #include <utility>
 
+#include "exchange/cli.h"
 #include "exchange/vformat.h"
 #include "platform/core/cp437.h"
 #include "platform/host/files.h"
@@ -83,61 +88,159 @@ std::string Text(const VProperty* p) {
   return s;
 }
 
-// The TEL wanted: work voice, work fax, or home (any TEL that is neither
-// work nor fax).
-std::string Tel(const VCard& c, bool work, bool fax) {
-  for (const VProperty& p : c.properties) {
+// The TEL wanted: work voice, work fax, or home (a TEL of type home, else
+// any that is neither work nor fax); its index in the card, -1 for none.
+int Tel(const VCard& c, bool work, bool fax) {
+  int any = -1;
+  for (std::size_t i = 0; i < c.properties.size(); ++i) {
+    const VProperty& p = c.properties[i];
     if (p.name != "TEL") continue;
     const bool isFax = HasType(p, "fax");
     const bool isWork = HasType(p, "work");
-    if (fax ? isFax : (!isFax && isWork == work)) return Text(&p);
+    if (fax ? isFax : (!isFax && isWork == work)) {
+      if (work || fax || HasType(p, "home")) return static_cast<int>(i);
+      if (any < 0) any = static_cast<int>(i);
+    }
   }
+  return any;
+}
+
+// The name of a card without FN, from N: prefix, given, additional, family, suffix.
+std::string NameFromN(const VCard& c) {
+  const VProperty* n = c.Find("N");
+  if (n == nullptr) return std::string();
+  std::string name;
+  for (const std::size_t i : {3u, 1u, 2u, 0u, 4u})
+    if (i < n->components.size() && !n->components[i].empty()) name += (name.empty() ? "" : " ") + n->components[i];
+  return name;
+}
+
+// The label of a property kept in a note line, "" for one that is not kept
+// there (those the fields take, and what means nothing to the book).
+std::string ExtraLabel(const VProperty& p) {
+  if (p.name == "TEL") {
+    if (HasType(p, "cell")) return "Cell";
+    if (HasType(p, "fax")) return "Fax";
+    if (HasType(p, "pager")) return "Pager";
+    if (HasType(p, "home")) return "Home";
+    if (HasType(p, "work")) return "Work";
+    return "Phone";
+  }
+  static const std::pair<const char*, const char*> kLabels[] = {
+      {"EMAIL", "Email"},       {"URL", "URL"},          {"BDAY", "Birthday"}, {"ANNIVERSARY", "Anniversary"},
+      {"NICKNAME", "Nickname"}, {"ADR", "Address"},      {"ORG", "Organization"}, {"TITLE", "Title"},
+      {"ROLE", "Role"},         {"IMPP", "Messaging"},
+  };
+  for (const auto& [name, label] : kLabels)
+    if (p.name == name) return label;
   return std::string();
 }
 
-// The fields 1-16 of a card, in UTF-8, by the kind of the book.
-std::vector<std::string> FieldsOf(const VCard& c) {
-  std::vector<std::string> f(phonebook::kFieldCount + 1);
-  const VProperty* adr = c.Find("ADR");
-  const auto part = [adr](std::size_t i) {
-    return adr != nullptr && i < adr->components.size() ? adr->components[i] : std::string();
+std::string ExtraValue(const VProperty& p) {
+  std::string v;
+  for (const std::string& part : p.components)
+    if (!part.empty()) v += (v.empty() ? "" : p.name == "ADR" ? ", " : " ") + part;
+  return v;
+}
+
+struct CardFields {
+  std::vector<std::string> f = std::vector<std::string>(phonebook::kFieldCount + 1);  // 1-16, UTF-8
+  std::vector<std::string> leftOut;  // what found no free note line: NOTE, or LABEL of a property
+};
+
+// The fields 1-16 of a card, in UTF-8, by the kind of the book. What has no
+// field of its own goes into the note lines after the card's NOTE, in the
+// card's order, as "LABEL: value".
+CardFields FieldsOf(const VCard& c) {
+  CardFields out;
+  std::vector<std::string>& f = out.f;
+  std::vector<bool> used(c.properties.size(), false);
+  const auto take = [&](const char* name) -> std::string {
+    for (std::size_t i = 0; i < c.properties.size(); ++i)
+      if (c.properties[i].name == name) {
+        used[i] = true;
+        return Text(&c.properties[i]);
+      }
+    return std::string();
   };
-  const VProperty* org = c.Find("ORG");
+  const auto tel = [&](bool work, bool fax) -> std::string {
+    const int i = Tel(c, work, fax);
+    if (i < 0) return std::string();
+    used[static_cast<std::size_t>(i)] = true;
+    return Text(&c.properties[static_cast<std::size_t>(i)]);
+  };
+  const auto address = [&](int first) {
+    for (std::size_t i = 0; i < c.properties.size(); ++i) {
+      if (c.properties[i].name != "ADR") continue;
+      used[i] = true;
+      const std::vector<std::string>& parts = c.properties[i].components;
+      for (int k = 0; k < 4; ++k) {
+        const std::size_t at = 2 + static_cast<std::size_t>(k);
+        f[static_cast<std::size_t>(first + k)] = at < parts.size() ? parts[at] : std::string();
+      }
+      return;
+    }
+  };
   std::vector<std::string> notes;
-  const std::string note = Text(c.Find("NOTE"));
+  const std::string note = take("NOTE");
   for (std::size_t at = 0; !note.empty() && at <= note.size();) {
     const std::size_t nl = note.find('\n', at);
     notes.push_back(note.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
+    if (!notes.back().empty() && notes.back().back() == '\r') notes.back().pop_back();  // CR LF inside the value
     if (nl == std::string::npos) break;
     at = nl + 1;
   }
+  std::string name = take("FN");
+  take("N");
+  if (name.empty()) name = NameFromN(c);
   int k;
   if (Business()) {
-    f[1] = org != nullptr && !org->components.empty() ? org->components[0] : std::string();
-    f[2] = Text(c.Find("FN"));
+    for (std::size_t i = 0; i < c.properties.size(); ++i)
+      if (c.properties[i].name == "ORG") {
+        used[i] = true;
+        if (!c.properties[i].components.empty()) f[1] = c.properties[i].components[0];
+        break;
+      }
+    f[2] = name;
     if (f[2] == f[1] && !f[1].empty()) f[2].clear();  // a company without a contact
-    f[3] = Text(c.Find("TITLE"));
-    f[4] = Tel(c, true, false);
-    if (f[4].empty()) f[4] = Tel(c, false, false);
-    f[5] = Tel(c, true, true);
-    for (int i = 0; i < 4; ++i) f[6 + i] = part(2 + static_cast<std::size_t>(i));
+    f[3] = take("TITLE");
+    f[4] = tel(true, false);
+    if (f[4].empty()) f[4] = tel(false, false);
+    f[5] = tel(true, true);
+    address(6);
     k = 10;
   } else {
-    f[1] = Text(c.Find("FN"));
-    f[2] = Tel(c, false, false);
-    f[3] = Tel(c, true, false);
-    for (int i = 0; i < 4; ++i) f[4 + i] = part(2 + static_cast<std::size_t>(i));
+    f[1] = name;
+    f[2] = tel(false, false);
+    f[3] = tel(true, false);
+    address(4);
     k = 8;
   }
+  const int firstNote = k;
+  bool noteCut = false;
   for (const std::string& line : notes) {
     if (k > phonebook::kFieldCount) {
-      f[0] += (f[0].empty() ? "" : "\n") + line;  // what does not fit
+      noteCut = true;
       continue;
     }
-    f[k++] = line;
+    f[static_cast<std::size_t>(k++)] = line;
   }
-  return f;
+  if (noteCut) out.leftOut.push_back("NOTE past its line " + std::to_string(phonebook::kFieldCount - firstNote + 1));
+  for (std::size_t i = 0; i < c.properties.size(); ++i) {
+    if (used[i]) continue;
+    const std::string label = ExtraLabel(c.properties[i]);
+    const std::string value = ExtraValue(c.properties[i]);
+    if (label.empty() || value.empty()) continue;
+    if (k > phonebook::kFieldCount) {
+      out.leftOut.push_back(label);
+      continue;
+    }
+    f[static_cast<std::size_t>(k++)] = label + ": " + value;
+  }
+  return out;
 }
+
+void ImportInto(const std::string& vcfText, bool dryRun, VcardImport& result);
 
 // The first two fields as the messages name a card.
 std::string Label(const PhoneRecord& r) {
@@ -174,6 +277,26 @@ VcardExport ExportCards() {
 
 VcardImport ImportCards(const std::string& vcfText, bool dryRun) {
   VcardImport result;
+  const FileFailuresCaught caught;
+  try {
+    // Into a directory without its data files, they are made first, as the
+    // organizer does at its start.
+    if (!dryRun) MakeMissingDataFiles({phonebook::kPhoneFile});
+    ImportInto(vcfText, dryRun, result);
+  } catch (const FileFailure& f) {
+    result.failure = FailureText(f, phonebook::kPhoneFile);
+    // The card being written when it failed is not in the book.
+    if (!result.changes.empty() && result.added > 0) {
+      result.changes.pop_back();
+      --result.added;
+    }
+  }
+  return result;
+}
+
+namespace {
+
+void ImportInto(const std::string& vcfText, bool dryRun, VcardImport& result) {
   state::LoadSettings();
   // What the book holds: the first two fields of every card, and the free records.
   std::set<std::pair<std::string, std::string>> present;
@@ -193,8 +316,11 @@ VcardImport ImportCards(const std::string& vcfText, bool dryRun) {
   phonebook::ClosePhoneFile();
   plat::IoResult();
   std::size_t nextFree = 0;
-  for (const VCard& card : ParseVCards(vcfText)) {
-    const std::vector<std::string> fields = FieldsOf(card);
+  const std::vector<VCard> cards = ParseVCards(vcfText);
+  result.cards = static_cast<int>(cards.size());
+  for (const VCard& card : cards) {
+    const CardFields got = FieldsOf(card);
+    const std::vector<std::string>& fields = got.f;
     PhoneRecord r;
     phonebook::ClearRecord(r);
     int replaced = 0;
@@ -207,7 +333,7 @@ VcardImport ImportCards(const std::string& vcfText, bool dryRun) {
     const std::string label = Label(r);
     const std::pair<std::string, std::string> key = {phonebook::FieldText(r, 1), phonebook::FieldText(r, 2)};
     if (key.first.empty() && key.second.empty()) {
-      result.problems.push_back("a card without a name was skipped");
+      result.problems.push_back("a card with no name (FN, N or ORG) was skipped");
       continue;
     }
     if (present.count(key) != 0) {
@@ -219,7 +345,11 @@ VcardImport ImportCards(const std::string& vcfText, bool dryRun) {
     for (const int k : cut)
       result.problems.push_back("field " + std::to_string(k) + " of \"" + label + "\" was cut to " +
                                 std::to_string(phonebook::Capacity(k)) + " characters");
-    if (!fields[0].empty()) result.problems.push_back("note lines of \"" + label + "\" past the seventh were left out");
+    if (!got.leftOut.empty()) {
+      std::string names;
+      for (const std::string& n : got.leftOut) names += (names.empty() ? "" : ", ") + n;
+      result.problems.push_back("the note lines of \"" + label + "\" had no room for " + names + "; left out");
+    }
     if (replaced > 0)
       result.problems.push_back(std::to_string(replaced) + " character(s) of \"" + label +
                                 "\" with no code page 437 form shown as ?");
@@ -236,11 +366,24 @@ VcardImport ImportCards(const std::string& vcfText, bool dryRun) {
     }
     phonebook::ClosePhoneFile();
   }
-  return result;
 }
+
+}  // namespace
 
 std::string CardText(const PhoneRecord& r, std::uint32_t record) { return CardOf(r, record); }
 
-std::vector<std::string> CardFields(const VCard& card) { return FieldsOf(card); }
+std::vector<std::string> CardFieldValues(const VCard& card) {
+  CardFields got = FieldsOf(card);
+  std::string left;
+  for (const std::string& l : got.leftOut) left += (left.empty() ? "" : ", ") + l;
+  got.f[0] = left;
+  return got.f;
+}
+
+std::string ExtraNoteLine(const VProperty& p) {
+  const std::string label = ExtraLabel(p);
+  const std::string value = ExtraValue(p);
+  return label.empty() || value.empty() ? std::string() : label + ": " + value;
+}
 
 }  // namespace exchange

@@ -24,6 +24,8 @@ struct VcardImport {
   std::vector<std::string> problems;  // cut fields, skipped cards, replaced characters
   int added = 0;
   int skipped = 0;                    // already present
+  int cards = 0;                      // BEGIN:VCARD .. END:VCARD in the text
+  std::string failure;                // the phone book could not be written; `changes` were made before
 };
 
 // Adds each card as the phone book's Add does: the first free record, else
@@ -32,9 +34,13 @@ struct VcardImport {
 VcardImport ImportCards(const std::string& vcfText, bool dryRun);
 
 // One card as the export writes it (UID hbphone-RECORD@deskward), and the
-// fields 1-16 a card gives (UTF-8; [0] holds the note lines past the
-// seventh), both by the phone-book kind of the loaded DKWARD.cfg.
+// fields 1-16 an import gives a card (UTF-8; [0] names what found no free
+// note line, "" when all fit), both by the phone-book kind of the loaded
+// DKWARD.cfg.
 std::string CardText(const phonebook::PhoneRecord& r, std::uint32_t record);
-std::vector<std::string> CardFields(const VCard& card);
+std::vector<std::string> CardFieldValues(const VCard& card);
+// The note line "LABEL: value" an import makes of a property without a field
+// of its own; "" for one it passes over.
+std::string ExtraNoteLine(const VProperty& p);
 
 }  // namespace exchange

@@ -40,15 +40,31 @@ int VcardMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
   if (exporting) {
     const VcardExport result = ExportCards();
     Report(result.problems, err, "dkvcard: ");
-    std::fwrite(result.vcf.data(), 1, result.vcf.size(), out);
-    return 0;
+    return WriteOutput(out, result.vcf, "dkvcard", err) ? 0 : kExitWriteFailed;
   }
   if (!line.Has("dry-run") && !plat::LockForWriting("dkvcard", line.Has("wait"), err)) return plat::kExitLocked;
   const VcardImport result = ImportCards(text, line.Has("dry-run"));
-  Report(result.changes, out, "");
+  std::string changes;
+  for (const std::string& c : result.changes) changes += c + "\n";
+  const bool written = WriteOutput(out, changes, "dkvcard", err);
   Report(result.problems, err, "dkvcard: ");
   if (result.skipped > 0) std::fprintf(err, "dkvcard: %d card(s) already in the phone book were skipped\n", result.skipped);
-  return 0;
+  if (!result.failure.empty()) {
+    std::fprintf(err, "dkvcard: %s\n", result.failure.c_str());
+    std::fprintf(err, "dkvcard: %d card(s) were written before the failure (listed above), nothing after it\n",
+                 result.added);
+    return kExitWriteFailed;
+  }
+  if (result.cards == 0) {
+    std::fprintf(err, "dkvcard: %s holds no vCard (no BEGIN:VCARD ... END:VCARD); nothing was imported\n",
+                 line.args[1].c_str());
+    return 1;
+  }
+  if (result.added == 0 && result.skipped == 0) {
+    std::fprintf(err, "dkvcard: none of the %d card(s) of %s could be imported\n", result.cards, line.args[1].c_str());
+    return 1;
+  }
+  return written ? 0 : kExitWriteFailed;
 }
 
 }  // namespace exchange

@@ -21,8 +21,16 @@ std::string Lower(std::string s) {
 
 std::string Escape(const std::string& text) {
   std::string out;
-  for (const char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == '\\' || c == ';' || c == ',') out.push_back('\\');
+    // A line end inside a value, CR LF or a lone CR as well, is the escaped
+    // newline: a bare CR would end the content line for a reader.
+    if (c == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') continue;
+      out += "\\n";
+      continue;
+    }
     if (c == '\n') {
       out += "\\n";
       continue;
@@ -49,22 +57,89 @@ std::vector<std::string> SplitValue(const std::string& value, char sep) {
   return parts;
 }
 
+// The physical lines, ended by CR LF, LF or a lone CR.
+std::vector<std::string> PhysicalLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a byte order mark
+  while (at < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(at));
+      break;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+  }
+  return lines;
+}
+
+// The part of a content line before its value, upper case ("" when it has no ':').
+std::string HeadOf(const std::string& line) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (!quoted && line[i] == ':') return Upper(line.substr(0, i));
+  }
+  return std::string();
+}
+
+bool QuotedPrintable(const std::string& head) { return head.find("QUOTED-PRINTABLE") != std::string::npos; }
+
+// Logical lines: a line that begins with a space or a tab continues the one
+// before (the folding of RFC 6350 and 2425); a quoted-printable value that
+// ends with '=' goes on in the next line (vCard 2.1's soft line break).
 std::vector<std::string> Unfolded(const std::string& text) {
   std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
+  bool softBreak = false;
+  for (const std::string& line : PhysicalLines(text)) {
+    if (softBreak) {
+      lines.back().pop_back();  // the '='
+      lines.back() += line;
+    } else if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !lines.empty()) {
       lines.back() += line.substr(1);
     } else {
       lines.push_back(line);
     }
-    at = end + 1;
+    const std::string& last = lines.back();
+    softBreak = !last.empty() && last.back() == '=' && QuotedPrintable(HeadOf(last));
   }
   return lines;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string DecodeQuotedPrintable(const std::string& v) {
+  std::string out;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (v[i] == '=' && i + 2 < v.size() && HexDigit(v[i + 1]) >= 0 &&
+        HexDigit(v[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(HexDigit(v[i + 1]) * 16 + HexDigit(v[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(v[i]);
+    }
+  }
+  return out;
+}
+
+// ISO-8859-1 (and the printable part of Windows-1252 that it shares) as UTF-8.
+std::string Latin1ToUtf8(const std::string& v) {
+  std::string out;
+  for (const char ch : v) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out.push_back(ch);
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
 }
 
 // name[;param...]:value, with quoted parameter values that may hold ':' or ';'.
@@ -89,16 +164,30 @@ bool ParseLine(const std::string& line, VProperty& p) {
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos) name.erase(0, dot + 1);  // the group
   p.name = name;
+  bool qp = false;
+  std::string charset;
   for (std::size_t k = 1; k < head.size(); ++k) {
     const std::size_t eq = head[k].find('=');
     const std::string key = Upper(head[k].substr(0, eq));
+    const std::string value = eq == std::string::npos ? std::string() : Upper(head[k].substr(eq + 1));
     if (eq == std::string::npos) {
-      p.types.push_back(Lower(head[k]));  // vCard 2.1: TEL;WORK;FAX
+      if (key == "QUOTED-PRINTABLE") {
+        qp = true;  // vCard 2.1 names the encoding alone
+      } else {
+        p.types.push_back(Lower(head[k]));  // vCard 2.1: TEL;WORK;FAX
+      }
     } else if (key == "TYPE") {
       for (const std::string& t : SplitValue(head[k].substr(eq + 1), ',')) p.types.push_back(Lower(t));
+    } else if (key == "ENCODING") {
+      qp = qp || value == "QUOTED-PRINTABLE";
+    } else if (key == "CHARSET") {
+      charset = value;
     }
   }
-  p.components = SplitValue(line.substr(i + 1), ';');
+  std::string value = line.substr(i + 1);
+  if (qp) value = DecodeQuotedPrintable(value);
+  if (charset == "ISO-8859-1" || charset == "LATIN1" || charset == "WINDOWS-1252") value = Latin1ToUtf8(value);
+  p.components = SplitValue(value, ';');
   return true;
 }
 
@@ -142,7 +231,8 @@ std::vector<VCard> ParseVCards(const std::string& text) {
   for (const std::string& line : Unfolded(text)) {
     VProperty p;
     if (!ParseLine(line, p)) continue;
-    const std::string value = p.components.empty() ? std::string() : Upper(p.components[0]);
+    std::string value = p.components.empty() ? std::string() : Upper(p.components[0]);
+    value.erase(value.find_last_not_of(" \t") + 1);  // "BEGIN:VCARD " as some programs write it
     if (p.name == "BEGIN" && value == "VCARD") {
       cards.emplace_back();
       inside = true;

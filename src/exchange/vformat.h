@@ -18,7 +18,8 @@ struct VCard {
 };
 
 // One content line, escaped and folded at 75 octets (never inside a UTF-8
-// character), ended by CR LF. `value` components are joined by ';'.
+// character), ended by CR LF. `value` components are joined by ';'. A line
+// end in a component (LF, CR LF or CR) is written as the escaped newline.
 std::string ContentLine(const std::string& nameAndParams, const std::vector<std::string>& components);
 
 // Every BEGIN:VCARD .. END:VCARD of the text (lines unfolded, CR LF or LF).

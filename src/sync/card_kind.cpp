@@ -61,7 +61,7 @@ std::vector<std::string> FieldsOfText(const std::string& text, bool& fits) {
   const std::vector<exchange::VCard> cards = exchange::ParseVCards(text);
   fits = true;
   if (cards.empty()) return {};
-  std::vector<std::string> f = exchange::CardFields(cards[0]);
+  std::vector<std::string> f = exchange::CardFieldValues(cards[0]);
   fits = f[0].empty();
   for (int k = 1; k <= phonebook::kFieldCount; ++k) {
     int unmapped = 0;
@@ -130,36 +130,49 @@ class CardKind : public Kind {
     const std::uint32_t n = RecordOf(place);
     PhoneRecord r;
     if (!Read(n, r)) phonebook::ClearRecord(r);
+    // What the file had that the phone book holds as a note line "LABEL:
+    // value" (an email, a cell phone) stays the file's property while that
+    // line is still in the card; a property the phone book passes over stays
+    // as it was.
+    std::string kept;
+    if (existing != nullptr) {
+      bool fits = true;
+      std::vector<std::string> held;
+      for (const std::string& v : FieldsOfText(*existing, fits)) held.push_back(plat::Cp437ToUtf8(v));
+      bool adrSeen = false;
+      for (const std::string& line : Unfolded(*existing)) {
+        if (line.empty()) continue;
+        const std::string name = NameOf(line);
+        if (name == "END") break;
+        if (name == "BEGIN" || name == "VERSION" || name == "UID" || name == "FN" || name == "ORG" ||
+            name == "TITLE" || name == "NOTE" || name == "REV" || name == "PRODID" || name == "N")
+          continue;
+        if (name == "ADR" && !adrSeen) {
+          adrSeen = true;
+          continue;
+        }
+        if (name == "TEL" && std::find(held.begin() + 1, held.begin() + kFirstNoteField, ValueOf(line)) !=
+                                 held.begin() + kFirstNoteField)
+          continue;
+        const std::vector<exchange::VCard> one = exchange::ParseVCards("BEGIN:VCARD\r\n" + line + "\r\nEND:VCARD\r\n");
+        const std::string extra =
+            one.empty() || one[0].properties.empty() ? std::string() : exchange::ExtraNoteLine(one[0].properties[0]);
+        if (!extra.empty()) {
+          int at = 0;
+          for (int k = kFirstNoteField; k <= phonebook::kFieldCount && at == 0; ++k)
+            if (plat::Cp437ToUtf8(phonebook::FieldText(r, k)) == extra) at = k;
+          if (at == 0) continue;  // the line was changed or taken out here
+          phonebook::SetField(r, at, std::string());
+        }
+        kept += line + "\r\n";  // as the file had it, unfolded
+      }
+    }
     std::string card = exchange::CardText(r, n);
     const std::string ours = "UID:" + UidFor(place) + "\r\n";
     const std::size_t at = card.find(ours);
     if (at != std::string::npos && uid != UidFor(place))
       card.replace(at, ours.size(), exchange::ContentLine("UID", {uid}));
-    if (existing == nullptr) return card;
-    // What the phone book did not take from the file stays in it.
-    bool fits = true;
-    const std::vector<std::string> held = FieldsOfText(*existing, fits);
-    std::vector<std::string> heldUtf8;
-    for (const std::string& v : held) heldUtf8.push_back(plat::Cp437ToUtf8(v));
-    std::string kept;
-    bool adrSeen = false;
-    for (const std::string& line : Unfolded(*existing)) {
-      if (line.empty()) continue;
-      const std::string name = NameOf(line);
-      if (name == "END") break;
-      if (name == "BEGIN" || name == "VERSION" || name == "UID" || name == "FN" || name == "ORG" ||
-          name == "TITLE" || name == "NOTE" || name == "REV" || name == "PRODID" || name == "N")
-        continue;
-      if (name == "ADR" && !adrSeen) {
-        adrSeen = true;
-        continue;
-      }
-      if (name == "TEL" && std::find(heldUtf8.begin() + 1, heldUtf8.end(), ValueOf(line)) != heldUtf8.end())
-        continue;
-      kept += line + "\r\n";  // long lines stay as the file had them, unfolded
-    }
-    const std::size_t end = card.rfind("END:VCARD");
-    card.insert(end, kept);
+    card.insert(card.rfind("END:VCARD"), kept);
     return card;
   }
 

@@ -7,6 +7,13 @@ namespace plat {
 
 namespace {
 ExitHook exitHook = nullptr;
+RuntimeErrorHandler errorHandler = nullptr;
+}  // namespace
+
+RuntimeErrorHandler SetRuntimeErrorHandler(RuntimeErrorHandler handler) {
+  RuntimeErrorHandler before = errorHandler;
+  errorHandler = handler;
+  return before;
 }
 
 ExitHook SetExitHook(ExitHook hook) {
@@ -26,6 +33,8 @@ void Exit(int code) {
 }
 
 void RuntimeError(int code, const char* place) {
+  const int hostErrno = errno;
+  if (errorHandler != nullptr) errorHandler(code, place, hostErrno);
   std::fprintf(stderr, "Runtime error %d at %s.\n", code, place);
   std::fflush(stderr);
   Exit(code);

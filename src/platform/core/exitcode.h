@@ -15,8 +15,15 @@ void RunExitHook();
 
 [[noreturn]] void Exit(int code);
 
-// "Runtime error N at PLACE." on standard error, then Exit(N).
+// "Runtime error N at PLACE." on standard error, then Exit(N); with a
+// handler set, the handler instead (it must throw or end the program).
 [[noreturn]] void RuntimeError(int code, const char* place);
+
+// For the command-line tools, which tell a failure in the host's words:
+// called with the error number, the place and the errno of the host at the
+// moment of the error. Returns the handler set before.
+using RuntimeErrorHandler = void (*)(int code, const char* place, int hostErrno);
+RuntimeErrorHandler SetRuntimeErrorHandler(RuntimeErrorHandler handler);
 
 // Error numbers of the run-time error report.
 enum : int {

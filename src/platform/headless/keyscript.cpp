@@ -46,6 +46,13 @@ bool QueueLine(const std::string& line) {
 bool LoadKeyScript(const std::string& path) {
   std::ifstream in(path);
   if (!in) return false;
+  std::stringstream text;
+  text << in.rdbuf();
+  return QueueKeyScript(text.str());
+}
+
+bool QueueKeyScript(const std::string& text) {
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

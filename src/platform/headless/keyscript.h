@@ -20,6 +20,8 @@ constexpr const char* kKeyScriptVariable = "DKWARD_KEY_SCRIPT";
 // items before it queued) at a line that is not understood or when the file
 // cannot be read.
 bool LoadKeyScript(const std::string& path);
+// The same for the text of a script.
+bool QueueKeyScript(const std::string& text);
 
 // When kKeyScriptVariable is set: a fresh headless back end, made the active
 // one, with that script queued, and true. False when it is not set.

@@ -1,5 +1,7 @@
 #include "platform/host/faults.h"
 
+#include <cerrno>
+
 namespace plat::faults {
 
 namespace {
@@ -28,7 +30,10 @@ int NextWriteFault() {
   if (undoing > 0) return 0;
   ++seen;
   if (failAt <= 0) return 0;
-  if (seen == failAt || (failSticky && seen > failAt)) return failErr;
+  if (seen == failAt || (failSticky && seen > failAt)) {
+    errno = failErr;  // as the host would leave it
+    return failErr;
+  }
   return 0;
 }
 
