@@ -208,26 +208,21 @@ Event ReadEvent(const std::string& text) {
   return e;
 }
 
-// The lines of a day note the event gives: for a timed event its clock
-// first; the description alone when it begins with the summary (as this
-// program writes a note of several lines).
+// The lines of a day note the event gives, as an import writes them.
 Rows NoteRowsOf(const Event& e) {
-  std::string text;
-  const std::string clock = e.timed ? Clock(e.hour, e.minute) : std::string();
-  std::string first;
+  exchange::IncomingEvent in;
+  in.hour = e.timed ? e.hour : -1;
+  in.minute = e.minute;
+  in.summary = plat::Cp437ToUtf8(e.summary);
+  Rows lines;
   for (std::size_t at = 0; at <= e.description.size();) {
     const std::size_t nl = e.description.find('\n', at);
-    first = e.description.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
-    if (!first.empty() || nl == std::string::npos) break;
+    lines.push_back(e.description.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
+    if (nl == std::string::npos) break;
     at = nl + 1;
   }
-  if (!e.timed && !e.description.empty() && first == e.summary) {
-    text = e.description;
-  } else {
-    text = clock + e.summary;
-    if (!e.description.empty() && e.description != e.summary) text += "\n" + e.description;
-  }
-  return exchange::WrapRows(text, kNoteColumns);
+  in.description = e.description.empty() ? std::string() : Utf8Lines(lines);
+  return exchange::WrapRows(Cp437(exchange::NoteTextOf(in)), kNoteColumns);
 }
 
 std::string ReminderHeading(const Event& e) {
