@@ -141,6 +141,12 @@ class Run {
     std::sort(all.begin(), all.end(), [](const Item* x, const Item* y) { return x->file < y->file; });
     out.entries.reserve(all.size());
     for (Item* it : all) out.entries.emplace_back(std::move(it->file), std::move(it->e));
+    // The run is over: what it held goes before the state's text is made.
+    all = {};
+    items_ = {};
+    added_ = {};
+    local_ = {};
+    texts_ = {};
     const std::string e = SaveState(kind_.StateFile(), out);
     if (!e.empty()) rep_.problems.push_back(e);
   }
