@@ -365,6 +365,13 @@ TEST_F(SyncTest, TheStateBelongsToOneDirectoryAndIsTextOfItsOwnForm) {
   const itemsync::Report again = Sync();
   EXPECT_TRUE(again.changes.empty() && again.conflicts.empty());
   EXPECT_EQ(Names(), before);
+  // Data files that cannot be read are not taken as every item deleted.
+  const std::string names = Stamps();
+  const std::string notes = dir.Read("HAPPOINT.DAT");
+  unlink("HAPPOINT.DAT");
+  EXPECT_TRUE(Sync().failed);
+  EXPECT_EQ(Stamps(), names);
+  dir.Write("HAPPOINT.DAT", notes);
   // A directory that lost every file is not taken as every item deleted.
   const std::string data = dir.Read("HAPPOINT.DAT") + dir.Read("HDAILY.DAT") + dir.Read("HREMIND.DAT");
   for (const std::string& n : Names()) Remove(n);

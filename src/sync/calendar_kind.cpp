@@ -262,6 +262,11 @@ class CalendarKind : public Kind {
   void ScanLocal(LocalItems& places, std::vector<std::string>& problems) override {
     state::LoadSettings();
     firstHour_ = state::Settings.firstHour;
+    for (const char* file : {kNoteFile, kDailyFile, reminders::kReminderFile})
+      if (!plat::FileExists(file)) {
+        problems.push_back(std::string("there is no ") + file + " here; start the organizer here once first");
+        return;
+      }
     std::string error, buffer;
     noteCount_ = dailyCount_ = 0;
     if (!plat::ReadRecordsReadOnly(

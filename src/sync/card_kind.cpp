@@ -100,7 +100,7 @@ class CardKind : public Kind {
   void ScanLocal(LocalItems& places, std::vector<std::string>& problems) override {
     state::LoadSettings();
     if (!plat::FileExists(phonebook::kPhoneFile)) {
-      problems.push_back(std::string("there is no ") + phonebook::kPhoneFile + " in this directory");
+      problems.push_back(std::string("there is no ") + phonebook::kPhoneFile + " here; start the organizer here once first");
       return;
     }
     plat::IoResult();

@@ -74,7 +74,10 @@ class Run {
                   kind_.StateFile() + " and the items by hand)");
     Join(st, files);
     local_.reserve(items_.size() + items_.size() / 4);
+    // Data files not read whole would look like items deleted here.
+    const std::size_t known = rep_.problems.size();
     kind_.ScanLocal(local_, rep_.problems);
+    if (rep_.problems.size() > known) return Fail("nothing was synced");
     for (std::size_t i = 0; i < items_.size(); ++i) {
       Item& it = items_[i];
       if (it.inState && it.e.place != kNotHeld) Own(it.e.place, static_cast<int>(i));
