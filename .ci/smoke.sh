@@ -92,7 +92,7 @@ check_main_screen_pixels() {
   # The button bar in dark grey right of the last button, a button face in light grey.
   [[ "$(png_tool pixel "$png" 639 20)" == "85 85 85" ]] || fail "button bar is not dark grey"
   [[ "$(png_tool pixel "$png" 76 25)" == "85 85 85" ]] || fail "button bar between buttons is not dark grey"
-  [[ "$(png_tool pixel "$png" 50 26)" == "170 170 170" ]] || fail "button face is not light grey"
+  [[ "$(png_tool pixel "$png" 50 29)" == "170 170 170" ]] || fail "button face is not light grey"  # below the caption
   # The black rows between the bar and the work area.
   [[ "$(png_tool pixel "$png" 300 36)" == "0 0 0" ]] || fail "row 36 is not black"
 }
@@ -191,6 +191,16 @@ png=$(screenshot)
 [[ "$(png_tool count "$png" 170 170 170 0 300)" -gt 500 ]] || fail "less drew nothing"
 xdotool key q
 wait_file less.txt "less did not answer q"
+# Keys with their modifiers reach a program that reads the terminal raw, as
+# xterm sends them: Alt+., Shift+Up, Ctrl+Space, Alt+Backspace, Ctrl+Alt+a, x.
+xdotool type --delay 20 "stty raw -echo; head -c 14 | od -An -tx1 > raw.txt; stty sane"
+xdotool key Return
+sleep 0.5
+xdotool key alt+period shift+Up ctrl+space alt+BackSpace ctrl+alt+a x
+wait_file raw.txt "the raw reader got no keys"
+sleep 0.2
+raw=$(tr -s ' \n' ' ' <"$data/raw.txt")
+[[ "$raw" == " 1b 2e 1b 5b 31 3b 32 41 00 1b 7f 1b 01 78 " ]] || fail "the raw reader got:$raw"
 xdotool type --delay 20 'exit'
 xdotool key Return
 sleep 0.5

@@ -4,11 +4,11 @@
 #include "exchange/cli.h"
 #include "exchange/ical_cli.h"
 #include "platform/core/exitcode.h"
+#include "platform/core/hostclock.h"
 #include "sync/cli.h"
-#include "platform/headless/backend.h"
 
 int main(int argc, char** argv) {
-  plat::UseWindow();  // the host's date; no window is opened
+  plat::UseHostClock();  // the host's date for the exports' reminders
   try {
     if (itemsync::AsksForSync(argc, argv))
       return exchange::CloseStandardOutput("dkical", itemsync::SyncMain(itemsync::Which::kCalendar, argc, argv, stdout, stderr));

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "exchange/alarms_run.h"
 #include "exchange/cli.h"
 #include "exchange/today_run.h"
 #include "platform/core/exitcode.h"
@@ -17,12 +18,14 @@ const plat::CmdUsage kUsage = {
     "dkward",
     "[OPTION]...\n"
     "  or:  dkward --today [--notify] [--date YYYY-MM-DD] [--data-dir DIR | --home]\n"
+    "  or:  dkward --alarms [--print] [--now YYYY-MM-DDTHH:MM] [--data-dir DIR | --home]\n"
     "  or:  dkward --sync [--wait] [--data-dir DIR | --home]",
     "Deskward Plus 1.6, a personal organizer: calendar, daily planner, notes,\n"
     "reminders, phone book and calculator, with its data files in the current\n"
     "directory (or the one --data-dir or --home names). With --today it prints\n"
     "the day's reminder, appointments, planner rows and notes instead (--notify:\n"
-    "as desktop notifications) and opens no window.\n"
+    "as desktop notifications) and opens no window; with --alarms it announces\n"
+    "the planner hours and reminders that are due now.\n"
     "Keys on the main screen: the red letter of each button; Esc ends the program.\n"
     "F12 saves a screenshot; Alt+Enter toggles full screen.\n"
     "Window, printer and serial ports: ~/.config/deskward/platform.conf.",
@@ -39,10 +42,15 @@ int main(int argc, char** argv) {
       return exchange::CloseStandardOutput("dkward", exchange::TodayMain(argc, argv, stdout, stderr));
     }
   for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--alarms") == 0) {
+      plat::UseWindow();  // the host's clock; no window is opened
+      return exchange::AlarmsMain(argc, argv, stdout, stderr);
+    }
+  for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--sync") == 0) {
       plat::UseWindow();
       try {
-        return itemsync::DkwardSyncMain(argc, argv, stdout, stderr);
+        return exchange::CloseStandardOutput("dkward", itemsync::DkwardSyncMain(argc, argv, stdout, stderr));
       } catch (const plat::ExitRequest& request) {
         return request.code;
       }

@@ -31,6 +31,11 @@ std::string MakeYearsOfRecords(int days) {
   char pattern[] = "/tmp/dkcalbench.XXXXXX";
   const std::string dir = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
   std::filesystem::current_path(dir);
+  WriteYearsOfRecords(days);
+  return dir;
+}
+
+void WriteYearsOfRecords(int days) {
   std::ofstream notesFile("HAPPOINT.DAT", std::ios::binary);
   std::ofstream dailyFile("HDAILY.DAT", std::ios::binary);
   std::vector<std::uint8_t> note(notes::kNoteRecordSize);
@@ -72,7 +77,6 @@ std::string MakeYearsOfRecords(int days) {
   std::ofstream cfg("DKWARD.cfg", std::ios::binary);
   for (const char* line : {"1", "0", "", " ", "0", "", "11", "2", "0", "7", "0", "7", "8", "0", "4", "1", "6", "1", "17"})
     cfg << line << "\r\n";
-  return dir;
 }
 
 void RemoveFixture(const std::string& dir) {

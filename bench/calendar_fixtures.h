@@ -9,6 +9,8 @@ namespace calbench {
 // Makes a fresh scratch directory, enters it and writes both files there;
 // also DKWARD.cfg. Returns the directory.
 std::string MakeYearsOfRecords(int days);
+// The same files in the current directory.
+void WriteYearsOfRecords(int days);
 // Leaves and removes the directory.
 void RemoveFixture(const std::string& dir);
 

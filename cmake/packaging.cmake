@@ -54,6 +54,16 @@ foreach(size IN LISTS DK_ICON_SIZES)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME deskward.png)
 endforeach()
 
+# The alarms' systemd user units, off until the user enables the timer. The
+# service names the installed dkward where it is installed, the Debian
+# package's prefix included.
+install(FILES packaging/systemd/deskward-alarms.timer DESTINATION lib/systemd/user)
+install(CODE "
+  set(DK_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/packaging/systemd/deskward-alarms.service.in\"
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/deskward-alarms.service\" @ONLY)
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/deskward-alarms.service\")")
+
 # The Debian package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME deskward)

@@ -24,8 +24,13 @@ void Put(const char* name, const std::uint8_t* data, std::size_t size) {
 
 int FuzzToday(const std::uint8_t* data, std::size_t size) {
   static const bool entered = [] {
-    char tmpl[] = "/tmp/dkfuzz-today-XXXXXX";
-    return mkdtemp(tmpl) != nullptr && chdir(tmpl) == 0;
+    static char dir[] = "/tmp/dkfuzz-today-XXXXXX";
+    if (mkdtemp(dir) == nullptr || chdir(dir) != 0) return false;
+    std::atexit([] {
+      for (const char* name : {"HAPPOINT.DAT", "HDAILY.DAT", "HREMIND.DAT", "Hnote.dat", "DKWARD.cfg"}) unlink(name);
+      rmdir(dir);
+    });
+    return true;
   }();
   if (!entered || size < 8) return 0;
   const char* const names[] = {"HAPPOINT.DAT", "HDAILY.DAT", "HREMIND.DAT", "Hnote.dat", "DKWARD.cfg"};

@@ -11,19 +11,17 @@
 namespace {
 
 std::vector<std::string> Pieces(const std::string& text) {
-  std::vector<std::string> out(1);
-  for (const char c : text) {
-    if (c == '\x1f') {
-      out.emplace_back();
-    } else {
-      out.back().push_back(c);
-    }
-  }
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  for (std::size_t cut; (cut = text.find('\x1f', at)) != std::string::npos; at = cut + 1)
+    out.push_back(text.substr(at, cut - at));
+  out.push_back(text.substr(at));
   return out;
 }
 
 // What the reader gives for a written line end: LF for CR LF, LF and CR.
 std::string LineEnds(const std::string& s) {
+  if (s.find('\r') == std::string::npos) return s;
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;

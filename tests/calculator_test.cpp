@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <locale>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "harness.h"
 #include "platform/core/surface.h"
@@ -60,10 +64,11 @@ Shown ReadDisplay() {
 }
 
 // Script characters: typed as on a US keyboard, but '\r' is Enter, '#' is
-// F9, '~' is F3 and '!' is Esc.
+// F9, '~' is F3, '!' is Esc and '@' a click on CLEAR.
 void Script(const std::string& keys) {
   for (char c : keys) {
     if (c == '\r') dktest::Key(13, 28);
+    else if (c == '@') dktest::Click(30, 22);
     else if (c == '#') dktest::Ext(67);
     else if (c == '~') dktest::Ext(61);
     else if (c == '!') dktest::Key(27, 1);
@@ -111,7 +116,11 @@ TEST_F(Calculator, KeyScriptsShowTheirResult) {
       {"6*3*2=", "36.00", 0},
       {"9/3/3=", "1.00", 0},
       {"6*3-", "3.00 -", 0},
-      // The result goes on until CLEAR.
+      // The result goes on until CLEAR, also with an operator first.
+      {"2+3=*4=", "20.00", 0},
+      {"2+3=/5=", "1.00", 0},
+      {"2+3=4*2=", "10.00", 0},
+      {"2+3=-1=", "4.00", 0},
       {"2+3=4+1=", "10.00", 0},
       {"2+3=C4+1=", "5.00", 0},
       {"2+3=c4+1=", "5.00", 0},
@@ -135,16 +144,256 @@ TEST_F(Calculator, KeyScriptsShowTheirResult) {
       {"8/0=", "ERROR", 4},
       {"8/0=2=", "10.00", 0},
       {"8/0+2=", "10.00", 0},
-      {"8/0*3=", "11.00", 0},
+      {"8/0*3=", "24.00", 0},
+      {"8/0-", "ERROR", 4},
+      {"8/0+2+1=", "11.00", 0},
       {"12345678901234", "ERROR", 4},
       {"1234567890123", "1234567890123", 0},
       {"5+1234567890123*", "ERROR", 4},
-      {"5+1234567890123*2=", "7.00", 0},
+      {"5+1234567890123*2=", "10.00", 0},
+      {"5*1234567890123+2=", "7.00", 0},
       {"5+1234567890123=", "ERROR", 4},
       {"2+12345678901234=+0=", "2.00", 0},
       {many.c_str(), "ERROR", 4},
   };
   RunCases(std::begin(cases), std::end(cases));
+}
+
+// The calculator's algorithm read literally, step by step, over a key
+// script: what the display shows at the end. The declared differences of the
+// real calculator are switched on by `declared`, each marked where it acts:
+// chains computed from left to right, "=" never applying the operator before
+// its operand a second time, and ERROR for a result too large to hold.
+struct Model {
+  bool declared = false;
+  double accumulator = 0, operand = 0;
+  std::string entry;
+  char pendingOp = '+', lastOp = '+', currentOp = '+';
+  bool calcDone = false, errorShown = false;
+  // The display: an entry, ERROR, a result with its operator, or blank.
+  enum { kBlank, kEntry, kError, kResult } shown = kBlank;
+  std::string shownText;
+  double shownValue = 0;
+  char shownOp = 0;
+
+  static double Value(const std::string& text) {
+    if (text.empty()) return 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    return *end == 0 ? v : 0;
+  }
+  void Error() {
+    shown = kError;
+    errorShown = true;
+  }
+  // Declared: a result too large to hold shows ERROR and keeps the accumulator.
+  bool Set(double v) {
+    if (declared && !std::isfinite(v)) {
+      Error();
+      return false;
+    }
+    accumulator = v;
+    return true;
+  }
+  void Show() {
+    if (errorShown) return;
+    shown = kResult;
+    shownValue = operand;
+    shownOp = currentOp;
+    pendingOp = currentOp;
+    currentOp = 0;
+  }
+  void Apply() {
+    switch (lastOp) {
+      case '+': if (!Set(accumulator + operand)) lastOp = '+'; break;
+      case '-': if (!Set(accumulator - operand)) lastOp = '+'; break;
+      case '*': if (!Set(accumulator * operand)) lastOp = '+'; break;
+      case '/':
+        lastOp = '+';
+        if (operand == 0) Error();
+        else Set(accumulator / operand);
+        break;
+      default: break;
+    }
+  }
+  static bool IsOperator(int ch) {
+    return ch == 13 || ch == '+' || ch == '-' || ch == '*' || ch == '/' || ch == '=';
+  }
+  // One script character as the calculator reads it: its character (the key,
+  // else the scan code), its key and whether it clicks CLEAR.
+  static void Read(char c, int& ch, int& key, bool& clear) {
+    key = c;
+    clear = false;
+    if (c == '\r') key = 13;
+    if (c == '!') key = 27;
+    if (c == '#' || c == '~' || c == '@') key = 0;
+    ch = key != 0 ? key : c == '#' ? 67 : c == '~' ? 61 : 0;
+    clear = c == '@';
+  }
+  void Entry(const std::string& keys, std::size_t& at) {
+    operand = 0;
+    entry.clear();
+    errorShown = false;
+    bool ended = false;
+    char before = 0;
+    int ch = 0;
+    do {
+      int key = 0;
+      bool clear = false;
+      Read(keys[at++], ch, key, clear);
+      if (ch == 27) {
+        calcDone = ended = errorShown = true;
+        continue;
+      }
+      const bool operandChar = (ch >= '0' && ch <= '9') || ch == '.';
+      if (operandChar || IsOperator(ch)) {
+        if (operandChar && entry.size() < 13) {
+          entry += static_cast<char>(ch);
+          shown = kEntry;
+          shownText = entry;
+          ch = 0;
+        } else if (entry.size() > 12) {
+          Error();
+          entry.clear();
+        }
+      }
+      if (IsOperator(ch)) {
+        if (ch == 13) ch = '=';
+        currentOp = static_cast<char>(ch);
+        ended = true;
+        if (ch != '=') lastOp = static_cast<char>(ch);
+        before = pendingOp;
+        if (pendingOp == 0) pendingOp = static_cast<char>(ch);
+        operand = Value(entry);
+      }
+      if (ch == 'C' || key == 'c' || clear) {
+        accumulator = operand = 0;
+        currentOp = lastOp = pendingOp = '+';
+        entry.clear();
+        shown = kBlank;
+      }
+    } while (!ended);
+    bool stepFour = true;
+    if (IsOperator(ch) && currentOp == '=') {
+      Apply();
+      Show();
+      operand = accumulator;
+      stepFour = !declared;  // declared: the result is not combined again
+    } else if (declared && IsOperator(ch) && !errorShown && (before == '*' || before == '/')) {
+      // Declared: left to right, the product or quotient is taken now.
+      stepFour = false;
+      if (before == '/' && operand == 0) {
+        Error();
+        pendingOp = '+';
+      } else if (!Set(before == '*' ? accumulator * operand : accumulator / operand)) {
+        pendingOp = '+';
+      }
+    }
+    if (stepFour && pendingOp == '+') Set(accumulator + operand);
+    if (stepFour && pendingOp == '-') Set(accumulator - operand);
+    Show();
+    errorShown = false;
+  }
+  // Runs a script that ends with Esc.
+  void Run(const std::string& keys) {
+    std::size_t at = 0;
+    while (!calcDone && at < keys.size()) Entry(keys, at);
+  }
+};
+
+// The display as read from the screen matches the model's: entries and ERROR
+// as they stand, results to the cent with their operator.
+::testing::AssertionResult SameDisplay(const Model& m, const Shown& s) {
+  auto fail = [&] { return ::testing::AssertionFailure() << "shown \"" << s.text << "\" colour " << s.colour; };
+  switch (m.shown) {
+    case Model::kBlank: return s.text.empty() ? ::testing::AssertionSuccess() : fail() << ", model blank";
+    case Model::kEntry:
+      return s.text == m.shownText && s.colour == 0 ? ::testing::AssertionSuccess()
+                                                     : fail() << ", model entry " << m.shownText;
+    case Model::kError:
+      return s.text == "ERROR" && s.colour == 4 ? ::testing::AssertionSuccess() : fail() << ", model ERROR";
+    case Model::kResult: {
+      const std::string op = m.shownOp != 0 ? std::string(" ") + m.shownOp : "";
+      const bool opSame = s.text.size() >= op.size() && s.text.compare(s.text.size() - op.size(), op.size(), op) == 0;
+      const double v = std::strtod(s.text.c_str(), nullptr);
+      if (opSame && s.colour == 0 && std::fabs(v - m.shownValue) <= 0.0051)
+        return ::testing::AssertionSuccess();
+      return fail() << ", model " << m.shownValue << op;
+    }
+  }
+  return fail();
+}
+
+std::string Shows(bool declared, const std::string& keys) {
+  Model m;
+  m.declared = declared;
+  m.Run(keys + "!");
+  if (m.shown == Model::kError) return "ERROR";
+  if (m.shown == Model::kEntry) return m.shownText;
+  if (m.shown == Model::kBlank) return "";
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.2f", m.shownValue);
+  return m.shownOp != 0 ? buf + std::string(" ") + m.shownOp : buf;
+}
+
+// The model read literally gives the worked examples; the declared
+// differences change only the chains, and ERROR at "=" standing alone.
+TEST(CalculatorModel, ReadLiterallyGivesTheWorkedExamples) {
+  const struct {
+    const char* keys;
+    const char* literal;
+    const char* declared;
+  } cases[] = {
+      {"2+", "2.00 +", "2.00 +"},
+      {"2+3=", "5.00", "5.00"},
+      {"2+3*4=", "20.00", "20.00"},
+      {"8/0=", "ERROR", "ERROR"},
+      {"2+3=4+1=", "10.00", "10.00"},
+      {"2+3=C4+1=", "5.00", "5.00"},
+      {"1/3=", "0.33", "0.33"},
+      {"2+3=*4=", "20.00", "20.00"},
+      {"2+3=/5=", "1.00", "1.00"},
+      {"2+3=4*2=", "10.00", "10.00"},
+      {"6*3-2=", "4.00", "16.00"},
+      {"6*3*2=", "12.00", "36.00"},
+      {"2+12345678901234=+0=", "4.00", "2.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EXPECT_EQ(Shows(false, c.keys), c.literal);
+    EXPECT_EQ(Shows(true, c.keys), c.declared);
+  }
+}
+
+// Thousands of random key scripts: the calculator shows what the literal
+// reading with the declared differences shows.
+TEST_F(Calculator, FollowsTheAlgorithmOnRandomScripts) {
+  std::mt19937 random(17);
+  const std::string keys = "0123456789.+-*/=\rCc#~@x";
+  const std::vector<int> weights = {6, 6, 6, 6, 6, 6, 3, 3, 3, 3, 3, 6, 5, 5, 5, 6, 2, 1, 1, 1, 1, 1, 1};
+  std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
+  int compared = 0, differing = 0;
+  for (int run = 0; run < 3000; ++run) {
+    std::string script;
+    const int length = 1 + static_cast<int>(random() % 14);
+    for (int i = 0; i < length; ++i) {
+      if (random() % 60 == 0) script += std::string(13 + random() % 2, '7');  // an over-long entry
+      script += keys[pick(random)];
+    }
+    Model model;
+    model.declared = true;
+    model.Run(script + "!");
+    if (model.shown == Model::kResult && std::fabs(model.shownValue) >= 1e6) continue;  // wider than the display
+    differing += Shows(false, script) != Shows(true, script);
+    Script(script + "!");
+    ui::RunCalculator();
+    std::string shown = script;  // Enter written as \r
+    for (std::size_t i = 0; (i = shown.find('\r', i)) != std::string::npos;) shown.replace(i, 1, "\\r");
+    EXPECT_TRUE(SameDisplay(model, ReadDisplay())) << "keys " << shown;
+    ++compared;
+  }
+  EXPECT_GT(compared, 2500);
+  EXPECT_GT(differing, 0);  // the declared chains come up
 }
 
 TEST_F(Calculator, NumbersIgnoreTheLocale) {

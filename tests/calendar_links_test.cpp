@@ -9,6 +9,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/surface.h"
 #include "platform/headless/headless.h"
+#include "records/noterec.h"
 #include "ui/event.h"
 
 namespace {
@@ -46,14 +47,17 @@ TEST_F(Links, PasteGivesAnotherDayTheCutBody) {
 }
 
 TEST_F(Links, PasteWritesNothingUntilANoteWasCut) {
-  const std::string file = NoteBytes("3/9/94", {{1, 'k'}});
+  const std::string file = NoteBytes("3/9/94", {{1, 'k'}}) + NoteBytes("3/20/94", {{1, 'm'}});
+  // The scan runs all the same: the day's first note (or the file's last
+  // record, when the day has none) is the current note record afterwards.
   struct Case {
     const char* name;
     const char* keys;
+    const char* current;
   } cases[] = {
-      {"nothing cut", "py"},
-      {"a cut on a day without a note", "\x01" "c" "\x02" "py"},
-      {"paste on a day without a note", "c" "\x01" "py"},
+      {"nothing cut", "py", "3/9/94"},
+      {"a cut on a day without a note", "\x01" "c" "\x02" "py", "3/9/94"},
+      {"paste on a day without a note", "c" "\x01" "py", "3/20/94"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -67,6 +71,7 @@ TEST_F(Links, PasteWritesNothingUntilANoteWasCut) {
     Run();
     EXPECT_EQ(Notes(), file);
     EXPECT_FALSE(ShowsNoteMark(DayCell(1994, 3, 10)));
+    EXPECT_EQ(notes::Heading(notes::noteRecord), c.current);
   }
 }
 
@@ -80,7 +85,7 @@ TEST_F(Links, AnEmptyNoteCutCountsAsACut) {
   EXPECT_EQ(Notes(), NoteBytes("3/9/94") + NoteBytes("3/10/94"));
 }
 
-TEST_F(Links, CuttingWaitsOnItsMessageOnlyWhenANoteWasCut) {
+TEST_F(Links, CuttingWaitsOnItsMessageAlsoOnADayWithoutANote) {
   for (const bool note : {false, true}) {
     SCOPED_TRACE(note);
     plat::headless::Reset();
@@ -89,7 +94,7 @@ TEST_F(Links, CuttingWaitsOnItsMessageOnlyWhenANoteWasCut) {
     dktest::Key(27);
     const std::int64_t before = plat::MonotonicMs();
     Run();
-    EXPECT_EQ(plat::MonotonicMs() - before >= 600, note);
+    EXPECT_GE(plat::MonotonicMs() - before, 600);
   }
 }
 

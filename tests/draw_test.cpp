@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+#include <utility>
+
 #include "harness.h"
 #include "platform/core/surface.h"
 #include "platform/headless/headless.h"
@@ -86,6 +90,35 @@ TEST_F(Draw, ButtonEdgesFaceAndRedKeyLetter) {
   // A caption that begins with a space has no red letter.
   ui::DrawButton(10, 17, 60, 30, 0, 7, " x");
   EXPECT_FALSE(dktest::AnyPixel(10, 17, 60, 30, 4));
+}
+
+// Every code 1-254 has its own shape in both fonts: the double and mixed
+// box lines are not drawn as single ones, nor the triangles as arrows. Only
+// the space is blank. Characters that truly look alike would be named in
+// kLookAlikes; the fonts have none.
+TEST(Glyphs, EveryCodeDrawsItsOwnCharacter) {
+  constexpr std::array<std::pair<int, int>, 0> kLookAlikes{};
+  auto lookAlike = [&](int a, int b) {
+    for (const auto& [x, y] : kLookAlikes)
+      if ((x == a && y == b) || (x == b && y == a)) return true;
+    return false;
+  };
+  auto check = [&](const char* font, auto& glyphs, std::size_t size) {
+    SCOPED_TRACE(font);
+    const std::uint8_t blank[14] = {};
+    for (int a = 1; a <= 254; ++a) {
+      EXPECT_EQ(std::memcmp(glyphs[a], blank, size) == 0, a == 32) << "code " << a;
+      for (int b = a + 1; b <= 254; ++b) {
+        if (plat::kCp437Unicode[a] == plat::kCp437Unicode[b] || lookAlike(a, b)) continue;
+        EXPECT_NE(std::memcmp(glyphs[a], glyphs[b], size), 0) << "codes " << a << " and " << b;
+      }
+    }
+  };
+  check("8x8", plat::kFont8, 8);
+  check("8x14", plat::kFont14, 14);
+  // A double line is two strokes (the 8x14 double horizontal line).
+  EXPECT_EQ(plat::kFont14[0xCD][5] | plat::kFont14[0xCD][7], 0xFF);
+  EXPECT_EQ(plat::kFont14[0xCD][6], 0x00);
 }
 
 TEST_F(Draw, ConsoleTextGridAndScrolling) {

@@ -1,5 +1,6 @@
 // Record files built in memory for the exchange tests.
 #pragma once
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,6 +29,23 @@ inline std::string DailyBytes(const std::string& heading, const std::vector<std:
   std::string out(planner::kDailyRecordSize, '\0');
   planner::EncodeDaily(r, reinterpret_cast<std::uint8_t*>(out.data()));
   return out;
+}
+
+// What a command line run gave: its exit code and what it wrote.
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+
+// The bytes written to a temporary file; the file is closed.
+inline std::string Drain(std::FILE* f) {
+  std::rewind(f);
+  std::string s;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  std::fclose(f);
+  return s;
 }
 
 inline std::string Repeat(const std::string& record, int times) {

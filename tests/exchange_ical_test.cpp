@@ -1,6 +1,7 @@
 // iCalendar export and import through the day notes, planner rows and reminders.
 #include <libical/ical.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <set>
@@ -8,8 +9,11 @@
 
 #include "envguard.h"
 #include "exchange/ical.h"
+#include "exchange/ical_write.h"
 #include "exchange_fixtures.h"
 #include "harness.h"
+#include "platform/core/clock.h"
+#include "platform/core/cp437.h"
 #include "platform/core/exitcode.h"
 #include "platform/headless/headless.h"
 #include "records/dailyrec.h"
@@ -245,3 +249,86 @@ TEST_F(IcalTest, TimedLongAndOutOfRangeEvents) {
 }
 
 }  // namespace
+
+// The export writes its events itself; each must be, byte for byte, what the
+// iCalendar library writes for the same event (escapes, folds, dates past the
+// month's or year's end, hours counted past midnight, every code page 437
+// character, long lines of spaces, separators and wide characters).
+TEST(IcalWriter, EveryEventIsWhatTheLibraryWrites) {
+  std::srand(1234);
+  const auto text = [](int longest) {
+    static const char kPicks[] = " ;:,\\\n-ab";
+    std::string cp;
+    const int length = std::rand() % (longest + 1);
+    for (int i = 0; i < length; ++i) {
+      const int pick = std::rand() % 4;
+      cp.push_back(pick == 0 ? static_cast<char>(1 + std::rand() % 255) : kPicks[std::rand() % 10]);
+    }
+    std::string utf8;  // line ends stay line ends
+    std::string run;
+    for (const char c : cp + "\n") {
+      if (c != '\n') {
+        run.push_back(c);
+        continue;
+      }
+      utf8 += plat::Cp437ToUtf8(run);
+      run.clear();
+      utf8.push_back('\n');
+    }
+    utf8.pop_back();
+    return utf8;
+  };
+  const std::string stamp = exchange::IcalStamp(2026, 12, 30, 9, 5, 7);
+  icaltimetype stampTime = icaltime_null_time();
+  stampTime.year = 2026, stampTime.month = 12, stampTime.day = 30, stampTime.hour = 9, stampTime.minute = 5,
+  stampTime.second = 7, stampTime.zone = icaltimezone_get_utc_timezone();
+  for (int i = 0; i < 3000; ++i) {
+    exchange::IcalEvent e;
+    e.uid = "hdaily-" + std::to_string(i) + "-" + std::string(std::rand() % 80, 'u') + "@deskward";
+    e.year = 1980 + std::rand() % 120;
+    e.month = 1 + std::rand() % 12;
+    e.day = std::rand() % 3 == 0 ? 28 + std::rand() % 4 : 1 + std::rand() % 28;
+    if (!plat::IsValidDosDate(e.year, e.month, e.day)) e.day = 28;
+    e.hour = std::rand() % 2 ? -1 : std::rand() % 47;
+    do e.summary = text(i % 10 == 0 ? 300 : 90);
+    while (e.summary.empty());
+    e.description = std::rand() % 3 ? text(400) : "";
+    e.yearly = std::rand() % 4 == 0;
+
+    std::string ours;
+    exchange::AppendIcalEvent(ours, e, stamp);
+
+    icaltimetype start = e.hour < 0 ? icaltime_null_date() : icaltime_null_time();
+    start.year = e.year, start.month = e.month, start.day = e.day, start.hour = e.hour < 0 ? 0 : e.hour;
+    icaltimetype end = start;
+    if (e.hour < 0) {
+      icaltime_adjust(&end, 1, 0, 0, 0);
+    } else {
+      start = icaltime_normalize(start);
+      end.hour += 1;
+      end = icaltime_normalize(end);
+    }
+    icalcomponent* ev = icalcomponent_new_vevent();
+    icalcomponent_add_property(ev, icalproperty_new_uid(e.uid.c_str()));
+    icalcomponent_add_property(ev, icalproperty_new_dtstamp(stampTime));
+    icalcomponent_add_property(ev, icalproperty_new_dtstart(start));
+    icalcomponent_add_property(ev, icalproperty_new_dtend(end));
+    icalcomponent_add_property(ev, icalproperty_new_summary(e.summary.c_str()));
+    if (!e.description.empty()) icalcomponent_add_property(ev, icalproperty_new_description(e.description.c_str()));
+    if (e.yearly) icalcomponent_add_property(ev, icalproperty_new_rrule(icalrecurrencetype_from_string("FREQ=YEARLY")));
+    char* theirs = icalcomponent_as_ical_string_r(ev);
+    const std::string lib = theirs;
+    std::size_t at = 0;
+    while (at < ours.size() && at < lib.size() && ours[at] == lib[at]) ++at;
+    std::string near;
+    for (std::size_t k = at >= 12 ? at - 12 : 0; k < at + 12 && k < std::max(ours.size(), lib.size()); ++k) {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "%02x/%02x ", k < ours.size() ? static_cast<unsigned char>(ours[k]) : 0,
+                    k < lib.size() ? static_cast<unsigned char>(lib[k]) : 0);
+      near += hex;
+    }
+    ASSERT_EQ(ours, lib) << "event " << i << ", first difference at octet " << at << " (ours/library): " << near;
+    icalmemory_free_buffer(theirs);
+    icalcomponent_free(ev);
+  }
+}

@@ -12,23 +12,10 @@
 namespace {
 
 using dktest::DailyBytes;
+using dktest::Drain;
+using dktest::Outcome;
 using dktest::NoteBytes;
 using dktest::Repeat;
-
-struct Outcome {
-  int code;
-  std::string out, err;
-};
-
-std::string Drain(std::FILE* f) {
-  std::rewind(f);
-  std::string s;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  std::fclose(f);
-  return s;
-}
 
 Outcome Today(std::vector<std::string> args) {
   args.insert(args.begin(), {"dkward", "--today"});

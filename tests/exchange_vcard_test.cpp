@@ -163,6 +163,16 @@ TEST(VcardFormat, FoldsAt75OctetsNeverInsideACharacter) {
   EXPECT_EQ(cards[0].Find("NOTE")->components[0], std::string(70, 'a') + "\xc3\xa4\xc3\xa4\xc3\xa4");
 }
 
+TEST(VcardFormat, ALineEndOrAStrayByteInAValueReadsBackAsWritten) {
+  // A lone CR and CR LF are written as the escaped newline; a Latin-1 byte is
+  // no UTF-8 character that could carry the ';' after it past its escape.
+  const auto cards = exchange::ParseVCards("BEGIN:VCARD\r\n" +
+                                           exchange::ContentLine("NOTE", {"a\rb\r\nc", "K\xf6ln;x"}) + "END:VCARD\r\n");
+  ASSERT_EQ(cards.size(), 1u);
+  ASSERT_EQ(cards[0].properties.size(), 1u);
+  EXPECT_EQ(cards[0].properties[0].components, (std::vector<std::string>{"a\nb\nc", "K\xf6ln;x"}));
+}
+
 TEST(VcardFormat, ParametersGroupsAndEscapes) {
   const auto cards = exchange::ParseVCards(
       "BEGIN:VCARD\nitem2.ADR;TYPE=\"home,pref\";LABEL=\"a:b;c\":;;1 \\; 2;Town\\, X;;;\nEND:VCARD\n");

@@ -196,8 +196,12 @@ TEST_F(ExecTest, OwnProgramIsFoundBesideTheRunningOneFirst) {
   EXPECT_EQ(plat::RunProgram("DKMAKE", ""), 0);
   EXPECT_EQ(Log(), "bin/dkmake\nbin/dkmake\n");
   EXPECT_EQ(plat::RunProgram("ideabin.exe", ""), 2);
-  // Not beside the program: the ordinary search.
+  // The installed copy's spelling, in any letter case.
   fs::remove(Abs("bin/dkmake"));
+  Script("bin/DkMake.Exe");
+  EXPECT_EQ(plat::FindProgram("Dkmake.exe", r), Abs("bin/DkMake.Exe"));
+  // Not beside the program: the ordinary search.
+  fs::remove(Abs("bin/DkMake.Exe"));
   EXPECT_EQ(plat::FindProgram("Dkmake.exe", r), Abs("dkmake.exe"));
 }
 

@@ -45,7 +45,7 @@ testing::AssertionResult EndedCleanly(const Outcome& o) {
   if (o.timedOut) return testing::AssertionFailure() << "hung";
   if (o.code < 0) return testing::AssertionFailure() << "ended by a signal";
   static const std::regex said(
-      "(New password: Repeat it: )?(Runtime error [0-9]+ at [A-Za-z.]+\\.\n|(dkpasswd|dkical): [^\n]+\n)*");
+      "(New password: Repeat it: )?(Runtime error [0-9]+ at [A-Za-z.]+\\.\n|(dkpasswd|dkical|dkward): [^\n]+\n)*");
   if (!std::regex_match(o.err, said)) return testing::AssertionFailure() << "said: " << o.err;
   return testing::AssertionSuccess();
 }
@@ -222,13 +222,15 @@ TEST_F(Hostile, FilesTheUserMayNotReadOrWrite) {
     }
   }
   // A directory the user may not write: the data-file creator reports the
-  // first file it cannot make (on its text screen), and the program goes on
-  // without the files.
+  // first file it cannot make (on its text screen), and the program ends
+  // before the main screen, saying where and why, before a note is typed.
   Restore(data, {});
   chmod(data.c_str(), 0555);
   const Outcome o = Play(Session("note update"), data, true);
   EXPECT_TRUE(EndedCleanly(o));
-  EXPECT_EQ(o.err, "Runtime error 103 at WriteNote.\n");
+  EXPECT_EQ(o.code, 1);
+  EXPECT_EQ(o.err, "dkward: Hnote.dat is missing in " + data +
+                       " and could not be made: the directory cannot be written (Permission denied).\n");
   EXPECT_TRUE(fs::is_empty(data));
 }
 

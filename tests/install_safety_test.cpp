@@ -63,11 +63,19 @@ TEST(InstallPath, IsCheckedAndTakenApart) {
 
 TEST_F(Installer, ABadPathIsAskedAgainAndNothingIsMade) {
   WriteAllPackageFiles();
-  plat::headless::SetDryLimit(0);
-  Type(" c\r" + Path("C:/etc") + "\r");
-  EXPECT_EQ(Run(), plat::headless::kScriptDry);
-  EXPECT_TRUE(ShowsText(385, 89, "INVALID PATH !!!", 0));
-  EXPECT_TRUE(ShowsText(344, 120, "C:\\DKWARD", 0));  // the default again
+  struct Case {
+    const char* typed;
+    const char* message;
+  } cases[] = {{"C:/etc", "INVALID PATH !!!"}, {"D:\\DKWARD", "DRIVE D NOT READY !"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    plat::headless::Reset();
+    plat::headless::SetDryLimit(0);
+    Type(" c\r" + Path(c.typed) + "\r");
+    EXPECT_EQ(Run(), plat::headless::kScriptDry);
+    EXPECT_TRUE(ShowsText(385, 89, c.message, 0));
+    EXPECT_TRUE(ShowsText(344, 120, "C:\\DKWARD", 0));  // the default again
+  }
 
   // Then the default, and up past the root lands in the root.
   plat::headless::Reset();
@@ -89,7 +97,6 @@ TEST_F(Installer, ATargetThatCannotBeMadeAborts) {
     std::string path;
   } cases[] = {
       {"two levels", Path("C:\\NEW\\DKWARD")},
-      {"drive D not ready", Path("D:\\DKWARD")},
       {"a file of that name", Path("C:\\AFILE")},
   };
   std::ofstream(fs::path(home->path()) / "AFILE") << "x";
@@ -104,29 +111,45 @@ TEST_F(Installer, ATargetThatCannotBeMadeAborts) {
   EXPECT_FALSE(fs::exists(fs::path(home->path()) / "NEW"));
 }
 
-TEST_F(Installer, NothingIsWrittenThroughASymbolicLink) {
+// Directory links on the path are followed; someone else's link in a shared
+// directory is not, and no file is ever written through a link.
+TEST_F(Installer, DirectoryLinksAreFollowedButNoFileIsWrittenThroughALink) {
   WriteAllPackageFiles();
   ScratchDir elsewhere;
   plat::ChangeDirectory(dir.path());
   const fs::path victim = fs::path(elsewhere.path()) / "victim";
   std::ofstream(victim) << "keep";
 
-  // The target directory a link: not entered.
+  // The target directory a link of the user's, and one on the way to it.
   fs::create_directory_symlink(elsewhere.path(), Target());
   Answer("c", "", "y");
   EXPECT_EQ(Run(), -1);
-  EXPECT_TRUE(ShowsText(70, 230, kAborted, 0));
-  EXPECT_FALSE(fs::exists(fs::path(elsewhere.path()) / "HELP.DAT"));
-
-  // A link on the way to it: the same.
+  EXPECT_TRUE(ShowsText(70, 200, kCompleted, 4));
+  EXPECT_TRUE(SameBytes(ReadHost(fs::path(elsewhere.path()) / "HELP.DAT"), PackageBytes("HELP.DAT")));
   fs::rename(Target(), fs::path(home->path()) / "LINK");
+  plat::ChangeDirectory(dir.path());
   plat::headless::Reset();
   Answer("c", Path("C:\\link\\DKWARD"), "y");
   EXPECT_EQ(Run(), -1);
+  EXPECT_TRUE(fs::exists(fs::path(elsewhere.path()) / "DKWARD" / "HELP.DAT"));
+
+  // Someone else's link in a shared directory with the sticky bit: refused.
+  const fs::path shared = fs::path(home->path()) / "SHARED";
+  fs::create_directory(shared);
+  chmod(shared.c_str(), 01777);
+  ScratchDir theirs;
+  plat::ChangeDirectory(dir.path());
+  fs::create_directory_symlink(theirs.path(), shared / "PLANTED");
+  ASSERT_EQ(lchown((shared / "PLANTED").c_str(), 65534, 65534), 0);
+  plat::ChangeDirectory(dir.path());
+  plat::headless::Reset();
+  Answer("c", Path("C:\\SHARED\\PLANTED"), "y");
+  EXPECT_EQ(Run(), -1);
   EXPECT_TRUE(ShowsText(70, 230, kAborted, 0));
-  EXPECT_FALSE(fs::exists(fs::path(elsewhere.path()) / "DKWARD"));
+  EXPECT_TRUE(fs::is_empty(theirs.path()));
 
   // A file that is a link: left alone and reported, the rest copied.
+  fs::remove(fs::path(home->path()) / "LINK");
   fs::create_directory(Target());
   fs::create_symlink(victim, Target() / "README.DOC");
   plat::headless::Reset();
@@ -135,6 +158,7 @@ TEST_F(Installer, NothingIsWrittenThroughASymbolicLink) {
   EXPECT_EQ(Run(), plat::headless::kScriptDry);
   EXPECT_TRUE(ShowsText(70, 218, "COPY FAILED  -                    PRESS ANY KEY TO CONTINUE. ", 0));
   EXPECT_TRUE(ShowsText(200, 218, "README.DOC", 4));
+  plat::ChangeDirectory(dir.path());
   plat::headless::Reset();
   Answer("c", "", "y", "k ");
   EXPECT_EQ(Run(), -1);
@@ -205,6 +229,15 @@ TEST_F(Installer, TheBuiltPackageInstallsProgramsThatRun) {
   const std::string run = "cd '" + Target().string() + "' && ./DKMAKE.EXE >/dev/null";
   EXPECT_EQ(std::system(run.c_str()), 0);
   EXPECT_TRUE(fs::exists(Target() / "DKWARD.cfg"));
+  // The installed program started from another directory finds its data-file
+  // creator and keeps the first note typed.
+  ScratchDir elsewhere;
+  plat::ChangeDirectory(dir.path());
+  std::ofstream(fs::path(elsewhere.path()) / "keys") << "text n\ntext u\ntext FIRST\nkey 27 1\nkey 27 1\nkey 27 1\n";
+  const std::string start = "cd '" + elsewhere.path() + "' && env -u DKWARD_PROGRAM_DIR DKWARD_KEY_SCRIPT=keys '" +
+                            (Target() / "DKWARD.EXE").string() + "' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(start.c_str()), 0);
+  EXPECT_EQ(ReadHost(fs::path(elsewhere.path()) / "Hnote.dat").substr(82, 5), "FIRST");
 }
 
 }  // namespace

@@ -20,8 +20,11 @@ TEST_F(Installer, FullInstallCopiesEveryFileByteForByte) {
   fs::create_directory(Target());
   std::ofstream(Target() / "readme.doc") << "old";
   std::ofstream(Target() / "MINE.TXT") << "mine";
+  env->Set("HOME", home->path());
   Answer("c", "", "y");
+  testing::internal::CaptureStdout();
   EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "To run Deskward: cd ~/DKWARD && ./DKWARD.EXE\n");
   for (const char* name : install::kPackageFiles) {
     SCOPED_TRACE(name);
     const fs::path p = Target() / (std::string(name) == "README.DOC" ? "readme.doc" : name);
@@ -40,16 +43,17 @@ TEST_F(Installer, FullInstallCopiesEveryFileByteForByte) {
 
 TEST_F(Installer, ByDefaultDriveAIsWhereItStartsAndCIsHome) {
   WriteAllPackageFiles();
-  for (const char* drive : {"DKWARD_DRIVE_A", "DKWARD_DRIVE_C", "DKWARD_DRIVE_D"}) env->Set(drive, std::nullopt);
+  for (const char* drive : {"DKWARD_DRIVE_C", "DKWARD_DRIVE_D"}) env->Set(drive, std::nullopt);
   env->Set("HOME", home->path());
+  // The backup's drive A, in the file and in the variable, does not move the
+  // installer's.
+  dir.Write("platform.conf", "drive.A = ~/backup\n");
+  env->Set("DKWARD_PLATFORM_CONF", dir.path() + "/platform.conf");
+  env->Set("DKWARD_DRIVE_A", home->path());
   plat::UseInstallerDrives(true);
   Answer("c", "", "y");
   EXPECT_EQ(Run(), -1);
   EXPECT_TRUE(SameBytes(ReadHost(Target() / "HELP.DAT"), PackageBytes("HELP.DAT")));
-  plat::ChangeDirectory(dir.path());
-  Answer("d", "", "y");  // D is not ready
-  EXPECT_EQ(Run(), -1);
-  EXPECT_TRUE(ShowsText(70, 230, kAborted, 0));
 }
 
 TEST_F(Installer, DrawsItsFrameAndTheChosenDrivesPathAlone) {
@@ -72,13 +76,18 @@ TEST_F(Installer, DrawsItsFrameAndTheChosenDrivesPathAlone) {
 }
 
 TEST_F(Installer, AWrongDriveAnswerIsAskedAgain) {
-  for (const char* answer : {"x", "", "1"}) {
-    SCOPED_TRACE(answer);
+  struct Case {
+    const char* answer;
+    const char* message;
+  } cases[] = {{"x", "MUST BE C OR D !!!"}, {"", "MUST BE C OR D !!!"}, {"1", "MUST BE C OR D !!!"},
+               {"d", "DRIVE D NOT READY !"}};  // D has no directory here
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
     plat::headless::Reset();
     plat::headless::SetDryLimit(0);
-    Type(std::string(" ") + answer + "\r");
+    Type(std::string(" ") + c.answer + "\r");
     EXPECT_EQ(Run(), plat::headless::kScriptDry);
-    EXPECT_TRUE(ShowsText(385, 89, "MUST BE C OR D !!!", 0));
+    EXPECT_TRUE(ShowsText(385, 89, c.message, 0));
   }
   EXPECT_TRUE(fs::is_empty(home->path()));
 }

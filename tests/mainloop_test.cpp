@@ -21,6 +21,16 @@ class MainLoop : public dktest::AppTest {
   }
   // F9 is the probe: each one that the loop sees moves palette entry 0 on.
   static int ProbesSeen() { return plat::screen.palette[0]; }
+  // After the events queued so far, the probe and an Esc: the loop acts on
+  // neither of those events and reaches both.
+  static void ExpectProbeThenEnd() {
+    Ext(ui::kScanF9);
+    Key(27);
+    shell::MainLoop();
+    EXPECT_EQ(ProbesSeen(), 1);
+    EXPECT_EQ(plat::headless::Pending(), 0u);
+    EXPECT_FALSE(plat::QuitRequested());
+  }
 };
 
 TEST_F(MainLoop, EscAndTheEscCornerEndTheLoop) {
@@ -47,12 +57,7 @@ TEST_F(MainLoop, OnlyALeftClickAloneMatchesARegion) {
   // Right and both-button clicks on the ESC corner match nothing.
   dktest::Click(600, 5, 2);
   dktest::Click(600, 5, 3);
-  Ext(ui::kScanF9);
-  Key(27);
-  shell::MainLoop();
-  EXPECT_EQ(ProbesSeen(), 1);
-  EXPECT_EQ(plat::headless::Pending(), 0u);
-  EXPECT_FALSE(plat::QuitRequested());
+  ExpectProbeThenEnd();
 }
 
 TEST_F(MainLoop, SecondBarTakesOneEventAndEscThereDoesNotEnd) {
@@ -98,12 +103,22 @@ TEST_F(MainLoop, F5AndF6StepTheWorkAreaColour) {
   EXPECT_TRUE(dktest::ConsoleShows(1, 1, "C1=1 WINDOWBACK=255"));
 }
 
-TEST_F(MainLoop, NoPlannerForTodayShowsTheMessageUntilTheNextEvent) {
-  Key('d');
-  dktest::Click(620, 5);  // dismisses the message: cleared key, but the click stays
-  shell::MainLoop();
-  EXPECT_EQ(plat::headless::Pending(), 0u);
-  EXPECT_FALSE(plat::QuitRequested());  // the dismissing click ended the program
+// A help page and "NO DAILY PLANNER EXISTS FOR TODAY." use up the event that
+// dismisses them: the ESC corner does not end the program, F1 does not open
+// the calculator, and the probe after it is the main screen's.
+TEST_F(MainLoop, TheEventThatDismissesHelpOrTheNoPlannerMessageIsUsedUp) {
+  for (const char opener : {'h', 'd'}) {
+    for (const bool byClick : {true, false}) {
+      SCOPED_TRACE(testing::Message() << opener << (byClick ? " ESC corner" : " F1"));
+      SetUp();
+      Key(opener);
+      if (byClick)
+        dktest::Click(620, 5);
+      else
+        Ext(ui::kScanF1);
+      ExpectProbeThenEnd();
+    }
+  }
 }
 
 }  // namespace

@@ -52,13 +52,17 @@ TEST_F(PhoneDial, EnterOnThePhoneFieldSendsTheDialCommand) {
       {"business, tone", 1, 0, "555-1234", "ATDT555-1234\r"},
       {"pulse", 2, 1, "555-1234", "ATDP555-1234\r"},
       {"another method", 2, 7, "555-1234", "AT555-1234\r"},
-      {"cut at a space", 1, 0, "(555) 123-4567", "ATDT(555)\r"},
+      {"spaces left out", 1, 0, "(555) 123-4567", "ATDT(555)123-4567\r"},
       {"an extension", 2, 0, "555-1234 ext 12", "ATDT555-1234\r"},
-      {"a leading space", 2, 0, " 555", "ATDT\r"},
+      {"international", 2, 0, "+1-555-0100 ext 2", "ATDT+1-555-0100\r"},
+      {"a slash", 2, 0, "555/1234", "ATDT555/1234\r"},
+      {"a leading space", 2, 0, " 555", "ATDT555\r"},
       {"dial modifiers", 2, 0, "9W,*70#1.2tPp", "ATDT9W,*70#1.2tPp\r"},
       {"CR and a command", 2, 0, "555\rATH0", "ATDT555\r"},
       {"a second command", 2, 0, "555;+++ATH", "ATDT555\r"},
-      {"an escape", 1, 0, "+++", "ATDT\r"},
+      {"an escape", 1, 0, "+++", ""},
+      {"a name", 2, 0, "John Smith", ""},
+      {"a tab", 2, 0, "555\t1234", "ATDT555\r"},
       {"38 digits", 2, 0, std::string(38, '1'), ""},
       {"37 digits", 2, 0, std::string(37, '1'), "ATDT" + std::string(37, '1') + "\r"},
       {"39 digits, no method", 2, 2, std::string(39, '1'), "AT" + std::string(39, '1') + "\r"},
@@ -75,15 +79,25 @@ TEST_F(PhoneDial, EnterOnThePhoneFieldSendsTheDialCommand) {
   }
 }
 
-TEST_F(PhoneDial, TheBoxShowsTheWholeFieldAndWaitsWithThePortOpen) {
-  Dial(1, "(555) 123-4567");
+TEST_F(PhoneDial, TheBoxShowsWhatIsDialledAndWaitsWithThePortOpen) {
+  Dial(1, "(555) 123-4567 home");
   plat::headless::SetDryLimit(0);
   EXPECT_EQ(Run(), plat::headless::kScriptDry);
   EXPECT_TRUE(ShowsText(200, 120, "    DIALING ", 4, 14));
-  EXPECT_TRUE(ShowsText(330, 120, "(555) 123-4567", 4, 14));
+  EXPECT_TRUE(ShowsText(330, 120, "(555)123-4567 ", 4, 14));
   EXPECT_TRUE(ShowsText(110, 180, "                 THEN PRESS ANY KEY", 8, 7));
   EXPECT_TRUE(plat::headless::SerialPort(1).deviceOpen);
   EXPECT_EQ(plat::headless::SerialPort(1).bitRate, 1200);
+}
+
+TEST_F(PhoneDial, AFieldWithNothingToDialSaysSoAndLeavesThePortAlone) {
+  Dial(2, "John Smith");
+  plat::headless::SetDryLimit(0);
+  EXPECT_EQ(Run(), plat::headless::kScriptDry);
+  EXPECT_TRUE(ShowsText(200, 120, "   NO NUMBER TO DIAL", 4, 14));
+  EXPECT_TRUE(ShowsText(110, 180, "                   PRESS ANY KEY", 8, 7));
+  EXPECT_FALSE(ShowsText(110, 140, "          PICK UP THE PHONE WHEN IT IS DONE ", 8, 7));
+  EXPECT_EQ(plat::headless::SerialPort(1).opens, 0);
 }
 
 TEST_F(PhoneDial, EnterOffThePhoneFieldOrWithAnotherKindDialsNothing) {

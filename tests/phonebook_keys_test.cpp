@@ -8,6 +8,8 @@
 #include "phonebook_fixture.h"
 #include "platform/headless/headless.h"
 #include "platform/host/settings.h"
+#include "state/settings.h"
+#include "ui/event.h"
 #include "ui/help.h"
 
 namespace {
@@ -64,6 +66,22 @@ TEST_F(PhoneKeys, F3WithoutAPlannerForTodaySaysSo) {
   plat::headless::SetDryLimit(0);
   EXPECT_EQ(Run(), plat::headless::kScriptDry);
   EXPECT_TRUE(ShowsText(160, 155, "   NO DAILY PLANNER EXISTS FOR TODAY.", 7));
+  // The event that dismisses the message is used up: the ESC corner does not
+  // leave the phone book, F1 does not open the calculator; the Esc after it
+  // is the phone book's.
+  for (const bool byClick : {true, false}) {
+    SCOPED_TRACE(byClick ? "ESC corner" : "F1");
+    SetUp();
+    dktest::Ext(0x3D);
+    if (byClick)
+      dktest::Click(620, 5);
+    else
+      dktest::Ext(ui::kScanF1);
+    dktest::Key(27);
+    plat::headless::SetDryLimit(0);
+    EXPECT_EQ(Run(), -1);
+    EXPECT_EQ(plat::headless::Pending(), 0u);
+  }
 }
 
 TEST_F(PhoneKeys, HelpShowsThePhoneBookPageOfTheShippedHelp) {
@@ -86,6 +104,83 @@ TEST_F(PhoneKeys, EscAndTheEscCornerLeave) {
     dktest::Click(c.x, c.y);
     plat::headless::SetDryLimit(0);
     EXPECT_EQ(Run(), c.leaves ? -1 : plat::headless::kScriptDry);
+  }
+}
+
+// Find's browse, the dialling box and the printer box forget the key and the
+// buttons of the event that ends them, not its scan code: the later commands
+// of the same pass still see Down, F3 and the rest.
+TEST_F(PhoneKeys, TheScanCodeThatEndsABoxGoesOnToTheLaterCommands) {
+  struct Case {
+    const char* name;
+    void (*keys)();
+    int barRow;         // the field bar's row afterwards, 0 when not looked at
+    bool plannerAsked;  // F3 went on to today's planner
+  } cases[] = {
+      {"Find ended with Down",
+       [] {
+         dktest::Key('f');
+         dktest::Type("a");
+         dktest::Key(13);
+         dktest::Ext(ui::kScanDown);  // shows the last match and moves the bar
+       },
+       2, false},
+      {"Find ended with a key",
+       [] {
+         dktest::Key('f');
+         dktest::Type("a");
+         dktest::Key(13);
+         dktest::Key(' ');
+       },
+       1, false},
+      {"Find ended with End",
+       [] {
+         dktest::Key('f');
+         dktest::Type("a");
+         dktest::Key(13);
+         dktest::Ext(ui::kScanEnd);  // shows the last match, which stays current
+       },
+       1, false},
+      {"the dialling box ended with Down",
+       [] {
+         dktest::Ext(ui::kScanDown);
+         dktest::Key(13);
+         dktest::Ext(ui::kScanDown);
+       },
+       3, false},
+      {"the dialling box ended with a key",
+       [] {
+         dktest::Ext(ui::kScanDown);
+         dktest::Key(13);
+         dktest::Key(' ');
+       },
+       2, false},
+      {"the printer box ended with F3",
+       [] {
+         dktest::Key('p');
+         dktest::Ext(ui::kScanDown);
+         dktest::Key(13);
+         dktest::Ext(0x3D);
+       },
+       0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    env.Set("DKWARD_COM1", dir.path() + "/no-modem");
+    env.Set("DKWARD_LPT1", "file:" + dir.path() + "/no-dir/lpt1.txt");
+    plat::ReloadConfig();
+    state::Settings.phoneKind = 2;
+    Cards({Card({{1, "Acme"}, {2, "555-1234"}}), Card({{1, "Alpha"}, {2, "555-9876"}})});
+    c.keys();
+    plat::headless::SetDryLimit(0);
+    EXPECT_EQ(Run(), plat::headless::kScriptDry);
+    if (c.barRow != 0) {
+      constexpr int kBarY[] = {62, 75, 89, 101, 114, 127, 140, 153, 166};  // the bar is a frame
+      for (int row = 1; row <= 9; ++row)
+        EXPECT_EQ(dktest::Pixel(147, kBarY[row - 1] + 6) == 4, row == c.barRow) << "row " << row;
+    }
+    EXPECT_EQ(ShowsText(160, 155, "   NO DAILY PLANNER EXISTS FOR TODAY.", 7), c.plannerAsked);
   }
 }
 

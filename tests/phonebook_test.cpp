@@ -192,6 +192,25 @@ TEST_F(PhoneCards, MoreThan65535CardsAreReachedAndWritten) {
   EXPECT_EQ(phonebook::FieldText(phonebook::phoneRecord, 1), "Last");
 }
 
+// Six digits and more: the count ends at the status box's end (x 610) and
+// the caption keeps its space before it, all within the frame.
+TEST_F(PhoneCards, LargeCountsStayInsideTheStatusBox) {
+  const struct {
+    std::uint64_t cards;
+    int captionX, countX;
+  } cases[] = {{99999, 450, 570}, {100000, 442, 562}, {1234567, 434, 554}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cards);
+    dir.Write("HBPHONE.dat", "");
+    std::filesystem::resize_file(dir.path() + "/HBPHONE.dat", c.cards * kCard);  // sparse: empty cards
+    dktest::Key(27);
+    EXPECT_EQ(Run(), -1);
+    EXPECT_TRUE(ShowsText(c.captionX, 340, "TOTAL RECORDS", 7));
+    EXPECT_TRUE(ShowsText(c.countX, 340, std::to_string(c.cards), 7));
+    EXPECT_LE(c.countX + 8 * static_cast<int>(std::to_string(c.cards).size()), 610);
+  }
+}
+
 TEST_F(PhoneCards, AddAppendsAtTheLastWholeCardOfAMisalignedFile) {
   const std::string full = Card({{1, "One"}}) + Card({{1, "Two"}});
   dir.Write("HBPHONE.dat", full + std::string(100, 'z'));

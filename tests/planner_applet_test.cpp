@@ -273,9 +273,14 @@ TEST_F(Planner, AlarmHandsOverToTheAlarmProgramOnlyWithThePrinterOption) {
     planner::RunDailyPlanner();
     EXPECT_EQ(dir.Read("run.log"), c.log);
     EXPECT_TRUE(plat::screen.graphicsOn);
-    EXPECT_EQ(planner::plannerRow, c.option == 1 ? 0 : 1);
+    // Without the program the screen stays as it was, and the bar says how
+    // the alarms are turned on.
+    const bool ran = c.option == 1 && c.program;
+    EXPECT_EQ(planner::plannerRow, ran ? 0 : 1);
     EXPECT_TRUE(BarOn(planner::plannerRow));
     EXPECT_TRUE(ShowsText(104, 54, "alarm at six", 0));
+    EXPECT_EQ(ShowsText(150, 21, "Alarms: systemctl --user enable --now deskward-alarms.timer", 15),
+              c.option == 1 && !c.program);
   }
 }
 

@@ -1,10 +1,13 @@
 // The note and daily record files: byte layout, reads and writes by record
 // number, case-blind names, odd files, and writes that fail on a real device.
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -219,6 +222,28 @@ TEST_F(Records, SpellingsOfANameOpenOneFile) {
   EXPECT_EQ(plat::ResolveName("hdaily.DAT"), "HDAILY.dat");
   EXPECT_TRUE(plat::FileExists("Hdaily.Dat"));
   EXPECT_FALSE(plat::FileExists("Hnote.dat"));
+}
+
+// Names found without regard to case are remembered while the directory is
+// unchanged; a rename or a new spelling is seen at once, also within the same
+// second as the lookup before it.
+TEST_F(Records, ARememberedSpellingFollowsTheDirectory) {
+  const std::string d = dir.path();
+  const auto age = [&d] {  // the directory as if last changed a minute ago
+    const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 60, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, d.c_str(), times, 0), 0);
+  };
+  dir.Write("abc.DAT", "x");
+  age();
+  EXPECT_EQ(plat::ResolveName("ABC.dat"), "abc.DAT");
+  EXPECT_EQ(plat::ResolveName("ABC.dat"), "abc.DAT");  // remembered
+  fs::rename(d + "/abc.DAT", d + "/Abc.dat");
+  EXPECT_EQ(plat::ResolveName("ABC.dat"), "Abc.dat");
+  dir.Write("ABC.DAT", "y");  // a smaller spelling, in the same second
+  EXPECT_EQ(plat::ResolveName("abc.dat"), "ABC.DAT");
+  fs::remove(d + "/ABC.DAT");
+  fs::remove(d + "/Abc.dat");
+  EXPECT_EQ(plat::ResolveName("abc.dat"), "abc.dat");
 }
 
 TEST_F(Records, WholeTextFilesAreReadUpToTheLimit) {

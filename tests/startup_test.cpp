@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
+#include "envguard.h"
 #include "harness.h"
+#include "unprivileged.h"
 #include "platform/core/input.h"
 #include "platform/core/surface.h"
 #include "platform/headless/headless.h"
@@ -50,6 +53,36 @@ TEST_F(Startup, AFreshDirectoryGetsItsDataFilesAndTheMainScreen) {
   EXPECT_EQ(state::activePattern, 11);
   EXPECT_FALSE(plat::screen.graphicsOn);  // left graphics mode at the end
   EXPECT_EQ(Beeps(), 0);                  // no alert in a fresh directory
+}
+
+// A data file the creator could not make ends the program before the main
+// screen, with the directory and the cause on standard error.
+TEST_F(Startup, DataFilesThatCannotBeMadeEndTheProgram) {
+  dir.Write("Hnote.dat", NoteRecordBytes(""));  // the first of the creator's files is there
+  {
+    dktest::EnvGuard env;  // no creator anywhere
+    env.Set("DKWARD_PROGRAM_DIR", dir.path() + "/nowhere");
+    env.Set("PATH", dir.path() + "/nowhere");
+    dktest::Key(27);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("HFACTS.DAT is missing in " + dir.path()), std::string::npos) << err;
+    EXPECT_NE(err.find("data-file creator"), std::string::npos) << err;
+    EXPECT_FALSE(plat::screen.graphicsOn);
+    EXPECT_EQ(plat::headless::Pending(), 1u);  // the main screen never waited
+  }
+  chmod(dir.path().c_str(), 0555);  // a directory the user may not write
+  const dktest::ChildResult child = dktest::RunAsNobody([this] {
+    dktest::Key(27);
+    return Run();
+  });
+  chmod(dir.path().c_str(), 0755);
+  if (child.code == 126) GTEST_SKIP() << "the child process could not become the user nobody";
+  EXPECT_EQ(child.code, 1);
+  EXPECT_NE(child.err.find(" is missing in " + dir.path() + " and could not be made"), std::string::npos)
+      << child.err;
+  EXPECT_FALSE(dir.Exists("DKWARD.cfg"));
 }
 
 TEST_F(Startup, AlertModeChoosesTheAlerts) {

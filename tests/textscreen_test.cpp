@@ -5,10 +5,12 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "envguard.h"
@@ -18,6 +20,7 @@
 #include "platform/host/settings.h"
 #include "platform/run/endsignals.h"
 #include "platform/text/textscreen.h"
+#include "platform/window/window_keys.h"
 #include "shell/programs.h"
 #include "shell/startup.h"
 #include "ui/event.h"
@@ -87,6 +90,96 @@ TEST_F(TextScreen, TypedKeysReachTheProgram) {
   EXPECT_TRUE(plat::text::Shows("got:Ana")) << plat::text::RowText(1);
 }
 
+// Keys pressed in the window reach a program that reads its terminal raw as
+// xterm sends them, modifiers and all. SDL scan codes are the USB usage ids.
+TEST_F(TextScreen, EveryKeyReachesARawReaderWithItsModifiers) {
+  enum : std::uint8_t { kShift = 1, kCtrl = 2, kAlt = 4, kNum = 8 };
+  struct Case {
+    const char* key;
+    int scancode;
+    std::uint8_t mods;
+    const char* bytes;  // in hex, as the reader writes them
+  };
+  const Case plain[] = {
+      {"Alt+.", 55, kAlt, "1b 2e"},
+      {"Alt+/", 56, kAlt, "1b 2f"},
+      {"Alt+Backspace", 42, kAlt, "1b 7f"},
+      {"Alt+Up", 82, kAlt, "1b 5b 31 3b 33 41"},
+      {"Alt+Left", 80, kAlt, "1b 5b 31 3b 33 44"},
+      {"Alt+Delete", 76, kAlt, "1b 5b 33 3b 33 7e"},
+      {"Alt+Shift+a", 4, kAlt | kShift, "1b 41"},
+      {"Ctrl+Alt+a", 4, kCtrl | kAlt, "1b 01"},
+      {"Ctrl+c", 6, kCtrl, "03"},
+      {"Ctrl+Space", 44, kCtrl, "00"},
+      {"Ctrl+2", 31, kCtrl, "00"},
+      {"Ctrl+/", 56, kCtrl, "1f"},
+      {"Ctrl+[", 47, kCtrl, "1b"},
+      {"Ctrl+Tab", 43, kCtrl, "09"},
+      {"Shift+Tab", 43, kShift, "1b 5b 5a"},
+      {"Ctrl+Backspace", 42, kCtrl, "08"},
+      {"Backspace", 42, 0, "7f"},
+      {"Up", 82, 0, "1b 5b 41"},
+      {"Shift+Up", 82, kShift, "1b 5b 31 3b 32 41"},
+      {"Ctrl+Right", 79, kCtrl, "1b 5b 31 3b 35 43"},
+      {"Shift+Home", 74, kShift, "1b 5b 31 3b 32 48"},
+      {"Ctrl+End", 77, kCtrl, "1b 5b 31 3b 35 46"},
+      {"Shift+PgUp", 75, kShift, "1b 5b 35 3b 32 7e"},
+      {"Ctrl+PgDn", 78, kCtrl, "1b 5b 36 3b 35 7e"},
+      {"Shift+Insert", 73, kShift, "1b 5b 32 3b 32 7e"},
+      {"Ctrl+Delete", 76, kCtrl, "1b 5b 33 3b 35 7e"},
+      {"Shift+F1", 58, kShift, "1b 5b 31 3b 32 50"},
+      {"Ctrl+F5", 62, kCtrl, "1b 5b 31 35 3b 35 7e"},
+      {"keypad 5, Num Lock off", 93, 0, "1b 5b 45"},
+      {"keypad 8, Num Lock off", 96, 0, "1b 5b 41"},
+      {"keypad 5, Num Lock on", 93, kNum, "35"},
+      {"keypad 5, Num Lock on, Shift", 93, kNum | kShift, "1b 5b 45"},
+      {"keypad /", 84, 0, "2f"},
+  };
+  // After the program asks for the cursor keys' application mode.
+  const Case application[] = {
+      {"Up", 82, 0, "1b 4f 41"},
+      {"keypad 5, Num Lock off", 93, 0, "1b 4f 45"},
+      {"Shift+Up", 82, kShift, "1b 5b 31 3b 32 41"},
+  };
+  // The reader writes the bytes of each key, up to a q, as one line of keys.txt.
+  Program("raw.exe",
+          "stty raw -echo\n[ \"$1\" = app ] && printf '\\033[?1h'\nprintf 'ready\\r\\n'\nn=0\n"
+          "while [ $n -lt $2 ]; do\n  got=''\n  while :; do\n"
+          "    c=$(dd bs=1 count=1 2>/dev/null | od -An -tx1 | tr -d ' \\n')\n"
+          "    [ \"$c\" = 71 ] && break\n    got=\"$got $c\"\n  done\n"
+          "  echo \"${got# }\" >> keys.txt\n  n=$((n + 1))\ndone\nstty sane\n");
+  auto check = [&](const char* mode, const Case* begin, const Case* end) {
+    SCOPED_TRACE(mode);
+    dir.Write("keys.txt", "");
+    plat::headless::WaitForText("ready");
+    for (const Case* c = begin; c != end; ++c) {
+      plat::winkeys::Modifiers m;
+      m.shift = (c->mods & kShift) != 0;
+      m.ctrl = (c->mods & kCtrl) != 0;
+      m.alt = (c->mods & kAlt) != 0;
+      m.numLock = (c->mods & kNum) != 0;
+      plat::text::TermKey key{};
+      EXPECT_TRUE(plat::winkeys::TermKeyDown(c->scancode, m, 0, key)) << c->key;
+      plat::headless::KeyOnTextScreen(key);
+      plat::headless::TypeOnTextScreen("q");
+    }
+    Run("raw", std::string(mode) + " " + std::to_string(end - begin));
+    std::vector<std::string> lines;
+    std::string all = dir.Read("keys.txt");
+    for (std::size_t at = 0, nl; (nl = all.find('\n', at)) != std::string::npos; at = nl + 1)
+      lines.push_back(all.substr(at, nl - at));
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(end - begin)) << all;
+    for (const Case* c = begin; c != end; ++c) EXPECT_EQ(lines[static_cast<std::size_t>(c - begin)], c->bytes) << c->key;
+  };
+  check("normal", std::begin(plain), std::end(plain));
+  check("app", std::begin(application), std::end(application));
+  // Printable keys without Ctrl or Alt come as typed text in the user's layout.
+  plat::winkeys::Modifiers shift;
+  shift.shift = true;
+  plat::text::TermKey key{};
+  EXPECT_FALSE(plat::winkeys::TermKeyDown(55, shift, 0, key));
+}
+
 TEST_F(TextScreen, CtrlCReachesTheProgramAndNotDkward) {
   Program("loop.exe", "trap 'echo caught; exit 0' INT\necho ready\nwhile :; do sleep 0.1; done\n");
   plat::headless::WaitForText("ready");
@@ -103,8 +196,21 @@ TEST_F(TextScreen, TheWaitIsForTheProgramNotForItsTerminal) {
   EXPECT_TRUE(plat::text::Shows("left"));
 }
 
-TEST_F(TextScreen, ClosingTheWindowHangsUpAProgramThatNeverEnds) {
-  Program("voruvov.exe", "echo $$ > pid\necho running\nwhile :; do sleep 1; done\n");
+// True while the process lives (a zombie waiting to be reaped counts as gone).
+bool Lives(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) return false;
+  const auto close = stat.rfind(')');
+  return close != std::string::npos && stat.size() > close + 2 && stat[close + 2] != 'Z';
+}
+
+TEST_F(TextScreen, ClosingTheWindowEndsEveryProcessOfTheProgramsSession) {
+  // The program itself, and a job of its own process group that ignores the
+  // hang-up, as a job started at the DOS prompt is.
+  Program("voruvov.exe",
+          "echo $$ > pid\nset -m\nsh -c 'trap \"\" HUP; echo $$ > job; exec sleep 100' &\n"
+          "while [ ! -s job ]; do sleep 0.1; done\necho running\nwhile :; do sleep 1; done\n");
   dktest::Key('l');
   plat::headless::WaitForText("running");
   plat::headless::CloseWhileOnTextScreen();
@@ -112,8 +218,11 @@ TEST_F(TextScreen, ClosingTheWindowHangsUpAProgramThatNeverEnds) {
   shell::MainLoop();  // back on the main screen, the close is Esc there too
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
   EXPECT_TRUE(plat::QuitRequested());
-  const int pid = std::stoi(dir.Read("pid"));
-  EXPECT_NE(kill(pid, 0), 0);  // hung up and gone
+  for (const char* file : {"pid", "job"}) {
+    const int pid = std::stoi(dir.Read(file));
+    for (int i = 0; i < 50 && Lives(pid); ++i) usleep(20000);  // the reaper may be slow
+    EXPECT_FALSE(Lives(pid)) << file;
+  }
 }
 
 TEST_F(TextScreen, TheMemoryReportStaysUntilItsKey) {
@@ -125,6 +234,17 @@ TEST_F(TextScreen, TheMemoryReportStaysUntilItsKey) {
   EXPECT_TRUE(plat::text::Shows("/c"));
   EXPECT_TRUE(plat::text::Shows("655360 bytes total"));
   EXPECT_EQ(plat::headless::Pending(), 1u);
+  // Without mem.exe the report waits on a blank text screen, not over what
+  // the program before it left there.
+  plat::headless::Reset();
+  fs::remove(dir.path() + "/mem.exe");
+  Program("voruvov.exe", "echo LEFT BEHIND\n");
+  dktest::Key('l');
+  dktest::Key('x');
+  dktest::Key(27);
+  shell::MainLoop();
+  EXPECT_FALSE(plat::text::Shows("LEFT BEHIND"));
+  EXPECT_EQ(plat::headless::Pending(), 0u);
 }
 
 TEST_F(TextScreen, TheDosPromptIsAnInteractiveShellAndComesBackToItsDirectory) {

@@ -60,11 +60,12 @@ template <std::size_t N>
 std::array<Found, N> FindHeadings(const std::array<std::string, N>& headings, Match which) {
   std::array<Found, N> found{};
   ScanHeadings(kNoteFile, notes::kNoteRecordSize, notes::noteCount, [&](std::uint32_t r, std::string_view h) {
+    bool all = which == Match::kFirst;
     for (std::size_t i = 0; i < N; ++i) {
-      if (h != headings[i] || (which == Match::kFirst && found[i].any)) continue;
-      found[i] = Found{true, r};
+      if (h == headings[i] && !(which == Match::kFirst && found[i].any)) found[i] = Found{true, r};
+      all = all && found[i].any;
     }
-    return true;
+    return !all;  // the first of each found: nothing later can change that
   });
   return found;
 }
@@ -84,7 +85,19 @@ bool FindNote(const std::string& heading, Match which, std::uint32_t& record) {
 }
 
 bool FindFirstNote(const std::string& heading, std::uint32_t& record) {
-  return FindNote(heading, Match::kFirst, record);
+  // While the key list covers the file, it answers for a day key without a
+  // reading of the headings; the current note record ends as the reading
+  // would leave it.
+  if (NoteKeys.size != notes::noteCount || heading.empty() || heading.size() > 8)
+    return FindNote(heading, Match::kFirst, record);
+  const bool any = FirstKeyed(NoteKeys, heading, notes::noteCount, record);
+  if (notes::noteCount > 0) {
+    notes::OpenNoteFile(kNoteFile);
+    notes::ReadNote(any ? record : notes::noteCount - 1);
+    notes::CloseNoteFile();
+    plat::IoResult();
+  }
+  return any;
 }
 
 void ShowDayNote(std::uint32_t record) {

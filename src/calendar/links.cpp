@@ -54,14 +54,17 @@ void FindTodaysRecord() {
 
 void CutDayNote() {
   std::uint32_t record = 0;
-  if (!FindNote(ui::TodayString(), Match::kLast, record)) return;  // nothing cut, no message
-  notes::OpenNoteFile(kNoteFile);
-  notes::ReadNote(record);
-  const bool read = plat::IoResult() == 0;
-  notes::CloseNoteFile();
-  if (!read) return;
-  std::memcpy(NoteClipboard, notes::noteRecord.body, sizeof NoteClipboard);
-  clipboardFilled = true;
+  if (FindNote(ui::TodayString(), Match::kLast, record)) {
+    notes::OpenNoteFile(kNoteFile);
+    notes::ReadNote(record);
+    const bool read = plat::IoResult() == 0;
+    notes::CloseNoteFile();
+    if (read) {  // a record that could not be read leaves the clipboard as it was
+      std::memcpy(NoteClipboard, notes::noteRecord.body, sizeof NoteClipboard);
+      clipboardFilled = true;
+    }
+  }
+  // The message shows on a day without a note too.
   ui::SetColor(0);
   ui::OutTextXY(250, 268, "   CUTTING NOTE");
   plat::Delay(600);
@@ -76,8 +79,10 @@ void PasteDayNote() {
   if (!ui::KeyIs('y')) return;  // the answer goes on to the later rows
   const std::string key = ui::TodayString();
   std::uint32_t record = 0;
-  // Before anything was cut there is nothing to paste: the note stays.
-  if (clipboardFilled && FindNote(key, Match::kFirst, record)) {
+  // The scan runs in any case and leaves the day's first note the current
+  // note record; before anything was cut there is nothing to paste, and only
+  // the write is left out.
+  if (FindNote(key, Match::kFirst, record) && clipboardFilled) {
     notes::SetHeading(notes::noteRecord, key);
     std::memcpy(notes::noteRecord.body, NoteClipboard, sizeof NoteClipboard);
     notes::OpenNoteFile(kNoteFile);

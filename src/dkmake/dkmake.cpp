@@ -104,4 +104,10 @@ int RunDkmake(bool quiet) {
   return 0;
 }
 
+const char* FirstMissingFile() {
+  for (const Step& step : kSteps)
+    if (plat::FindEntryAnyCase(step.name).empty()) return step.name;
+  return nullptr;
+}
+
 }  // namespace dkmake

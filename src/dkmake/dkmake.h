@@ -8,4 +8,8 @@ namespace dkmake {
 
 int RunDkmake(bool quiet = false);
 
+// The first file the creator makes that has no entry in the current
+// directory, in its order; nullptr when every one is there.
+const char* FirstMissingFile();
+
 }  // namespace dkmake

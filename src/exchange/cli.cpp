@@ -25,13 +25,17 @@ int UsageMistake(const char* program, std::FILE* err) {
 }
 
 bool ReadInputFile(const std::string& path, std::string& text, const char* program, std::FILE* err) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kInputLimit) {
+  const auto tooLarge = [&] {
     std::fprintf(err, "%s: %s is larger than %zu MiB, the most an import reads; nothing was imported\n", program,
                  path.c_str(), kInputLimit >> 20);
+    text.clear();
     return false;
-  }
+  };
+  // Refused by its size before a byte is read; a file that grows meanwhile
+  // is caught by the limit of the reading.
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kInputLimit) return tooLarge();
   errno = 0;
   if (!plat::ReadWholeFile(path, text, kInputLimit + 1)) {
     const int why = errno;
@@ -39,20 +43,29 @@ bool ReadInputFile(const std::string& path, std::string& text, const char* progr
                  why != 0 ? std::strerror(why) : "not a regular file");
     return false;
   }
-  if (text.size() <= kInputLimit) return true;
-  std::fprintf(err, "%s: %s is larger than %zu MiB, the most an import reads; nothing was imported\n", program,
-               path.c_str(), kInputLimit >> 20);
-  text.clear();
+  return text.size() <= kInputLimit || tooLarge();
+}
+
+void CheckedOutput::Write(std::string_view text) {
+  if (error != 0 || text.empty()) return;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) error = errno != 0 ? errno : EIO;
+}
+
+bool CheckedOutput::Finish(const char* program, std::FILE* err) {
+  if (error == 0) {
+    errno = 0;
+    if (std::fflush(out) != 0 || std::ferror(out) != 0) error = errno != 0 ? errno : EIO;
+  }
+  if (error == 0) return true;
+  std::fprintf(err, "%s: cannot write to standard output: %s\n", program, std::strerror(error));
   return false;
 }
 
 bool WriteOutput(std::FILE* out, const std::string& text, const char* program, std::FILE* err) {
-  errno = 0;
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
-  if (written && std::ferror(out) == 0) return true;
-  const int why = errno != 0 ? errno : EIO;
-  std::fprintf(err, "%s: cannot write to standard output: %s\n", program, std::strerror(why));
-  return false;
+  CheckedOutput stream{out};
+  stream.Write(text);
+  return stream.Finish(program, err);
 }
 
 int CloseStandardOutput(const char* program, int code) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/cmdline.h"
@@ -30,6 +31,17 @@ constexpr std::size_t kInputLimit = std::size_t{256} << 20;
 // a message naming the file and the reason: the host's error, or a size over
 // kInputLimit.
 bool ReadInputFile(const std::string& path, std::string& text, const char* program, std::FILE* err);
+
+// Standard output written piece by piece: the first failure is kept, nothing
+// more is written after it, and Finish tells of it.
+struct CheckedOutput {
+  std::FILE* out;
+  int error = 0;  // errno of the first failed write
+  void Write(std::string_view text);
+  // Flushes. False after "PROGRAM: cannot write to standard output: REASON"
+  // on `err` when any write or the flush failed.
+  bool Finish(const char* program, std::FILE* err);
+};
 
 // Writes `text` on `out` and flushes it. False after "PROGRAM: cannot write
 // to standard output: REASON" on `err` when any of it fails.

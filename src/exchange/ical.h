@@ -1,7 +1,9 @@
 // iCalendar export of the day notes, planner rows and reminders, and import
 // of events into the day notes.
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/placement.h"
@@ -21,8 +23,12 @@ struct ExportResult {
 
 // Reads HAPPOINT.DAT, HDAILY.DAT, HREMIND.DAT and DKWARD.cfg of the current
 // directory without writing them. `thisYear` places the yearly reminders
-// when the range has no start.
+// when the range has no start. The whole calendar in `ics`.
 ExportResult ExportCalendar(const DayRange& range, int thisYear);
+// The same, handed to `write` piece by piece as it is made (`ics` stays
+// empty): what the export holds at once is one event, not the calendar.
+using CalendarWriter = std::function<void(std::string_view)>;
+ExportResult ExportCalendar(const DayRange& range, int thisYear, const CalendarWriter& write);
 
 struct ImportOptions {
   bool dryRun = false;  // decide everything, write nothing

@@ -21,7 +21,8 @@ const plat::CmdUsage kUsage = {
     "  or:  dkical import [--dry-run] [--expand FROM..TO] [--wait] [--data-dir DIR | --home] calendar.ics\n"
     "  or:  dkical sync [--wait] [--data-dir DIR | --home] CALENDAR-DIR",
     "Exports the day notes, the daily planner rows and the reminders as iCalendar\n"
-    "events, or adds the events of a file to the day notes of their dates.",
+    "events, or puts the events of a file into the day notes, planner rows and\n"
+    "reminders where they belong.",
     {{"from", 0, "YYYY-MM-DD", "export: the first day"},
      {"to", 0, "YYYY-MM-DD", "export: the last day"},
      {"dry-run", 'n', nullptr, "import: tell what would change and write nothing"},
@@ -47,9 +48,11 @@ int Export(const plat::CmdLine& line, std::FILE* out, std::FILE* err) {
   DayRange range;
   if (!DayOption(line.Value("from"), range.from, err) || !DayOption(line.Value("to"), range.to, err)) return 2;
   if (!plat::EnterChosenDirectory(line, "dkical")) return 2;
-  const ExportResult result = ExportCalendar(range, plat::GetDate().year);
+  CheckedOutput stream{out};
+  const ExportResult result =
+      ExportCalendar(range, plat::GetDate().year, [&](std::string_view text) { stream.Write(text); });
   Report(result.problems, err, "dkical: ");
-  return WriteOutput(out, result.ics, "dkical", err) ? 0 : kExitWriteFailed;
+  return stream.Finish("dkical", err) ? 0 : kExitWriteFailed;
 }
 
 // Why a file gave nothing to import, for the user.

@@ -1,11 +1,11 @@
 // iCalendar export: day notes as all-day events, planner rows as one-hour
 // events, reminders as yearly all-day events.
-#include <libical/ical.h>
-
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 
 #include "exchange/ical.h"
+#include "exchange/ical_write.h"
 #include "exchange/placement.h"
 #include "exchange/today.h"
 #include "platform/core/clock.h"
@@ -34,23 +34,6 @@ bool InRange(const DayRange& r, int y, int m, int d) {
   return (r.from == 0 || n >= r.from) && (r.to == 0 || n <= r.to);
 }
 
-icaltimetype DateOf(int y, int m, int d) {
-  icaltimetype t = icaltime_null_date();
-  t.year = y;
-  t.month = m;
-  t.day = d;
-  return t;
-}
-
-icaltimetype TimeOf(int y, int m, int d, int hour) {
-  icaltimetype t = icaltime_null_time();
-  t.year = y;
-  t.month = m;
-  t.day = d;
-  t.hour = hour;
-  return icaltime_normalize(t);
-}
-
 std::string Uid(const char* file, std::uint32_t record, const std::string& rest) {
   return std::string(file) + "-" + std::to_string(record) + "-" + rest + "@deskward";
 }
@@ -61,30 +44,43 @@ std::string Stamp(int y, int m, int d) {
   return s;
 }
 
-void AddEvent(icalcomponent* cal, const std::string& uid, icaltimetype start, icaltimetype end,
-              const std::string& summary, const std::string& description, const char* rrule) {
-  icalcomponent* ev = icalcomponent_new_vevent();
-  icalcomponent_add_property(ev, icalproperty_new_uid(uid.c_str()));
-  icalcomponent_add_property(ev, icalproperty_new_dtstamp(icaltime_current_time_with_zone(icaltimezone_get_utc_timezone())));
-  icalcomponent_add_property(ev, icalproperty_new_dtstart(start));
-  icalcomponent_add_property(ev, icalproperty_new_dtend(end));
-  icalcomponent_add_property(ev, icalproperty_new_summary(summary.c_str()));
-  if (!description.empty()) icalcomponent_add_property(ev, icalproperty_new_description(description.c_str()));
-  if (rrule != nullptr) icalcomponent_add_property(ev, icalproperty_new_rrule(icalrecurrencetype_from_string(rrule)));
-  icalcomponent_add_component(cal, ev);
+// Where the events go: each one is written as it is made, and handed on in
+// pieces of about kPiece bytes, so the export holds little at a time however
+// many events the files have.
+constexpr std::size_t kPiece = 1 << 16;
+
+struct Sink {
+  const CalendarWriter& write;
+  std::string stamp;  // one DTSTAMP for the whole export
+  std::string piece;
+};
+
+void AddEvent(Sink& cal, IcalEvent& event) {
+  AppendIcalEvent(cal.piece, event, cal.stamp);
+  if (cal.piece.size() >= kPiece) {
+    cal.write(cal.piece);
+    cal.piece.clear();
+  }
 }
 
 // Every row of the body down to its last non-empty one (leading empty rows
-// kept, so that an import gives the same cells back).
+// kept, so that an import gives the same cells back), each row as the day's
+// view shows it: blanks for empty and hidden cells, trailing blanks cut.
 std::vector<std::string> AllRows(const std::uint8_t* body, int width, int rows) {
-  std::vector<std::string> lines = BodyLines(body, width, rows);
-  if (lines.empty()) return lines;
   std::vector<std::string> all;
+  std::size_t kept = 0;
+  std::string row;
   for (int r = 0; r < rows; ++r) {
-    const std::vector<std::string> one = BodyLines(body + width * r, width, 1);
-    all.push_back(one.empty() ? std::string() : one[0]);
+    row.clear();
+    for (int c = 0; c < width; ++c) {
+      const std::uint8_t cell = body[1 + width * r + c];
+      row.push_back(cell == 0 || cell == notes::kHiddenCode ? ' ' : static_cast<char>(cell));
+    }
+    row.erase(row.find_last_not_of(' ') + 1);
+    all.push_back(row.empty() ? std::string() : plat::Cp437ToUtf8(row));
+    if (!all.back().empty()) kept = all.size();
   }
-  while (!all.empty() && all.back().empty()) all.pop_back();
+  all.resize(kept);
   return all;
 }
 
@@ -100,7 +96,7 @@ std::string FirstNonEmpty(const std::vector<std::string>& rows) {
   return std::string();
 }
 
-void DayNotes(icalcomponent* cal, const DayRange& range, ExportResult& out) {
+void DayNotes(Sink& cal, const DayRange& range, ExportResult& out) {
   std::string error;
   if (!plat::ReadRecordsReadOnly(
           "HAPPOINT.DAT", notes::kNoteRecordSize,
@@ -111,17 +107,15 @@ void DayNotes(icalcomponent* cal, const DayRange& range, ExportResult& out) {
             if (!ParseDayKey(notes::Heading(r), y, m, d) || !InRange(range, y, m, d)) return true;
             const std::vector<std::string> rows = AllRows(r.body, kDayColumns, kDayRows);
             if (rows.empty()) return true;  // a day marked with an empty note carries no text
-            icaltimetype start = DateOf(y, m, d);
-            icaltimetype end = start;
-            icaltime_adjust(&end, 1, 0, 0, 0);
-            AddEvent(cal, Uid("happoint", n, Stamp(y, m, d)), start, end, FirstNonEmpty(rows), Joined(rows), nullptr);
+            IcalEvent event{Uid("happoint", n, Stamp(y, m, d)), y, m, d, -1, FirstNonEmpty(rows), Joined(rows), false};
+            AddEvent(cal, event);
             return true;
           },
           error))
     out.problems.push_back(error);
 }
 
-void PlannerRows(icalcomponent* cal, const DayRange& range, ExportResult& out) {
+void PlannerRows(Sink& cal, const DayRange& range, ExportResult& out) {
   std::string error;
   const int firstHour = state::Settings.firstHour;
   if (!plat::ReadRecordsReadOnly(
@@ -136,10 +130,9 @@ void PlannerRows(icalcomponent* cal, const DayRange& range, ExportResult& out) {
               text.erase(text.find_last_not_of(' ') + 1);
               if (text.empty()) continue;
               // Row r is the hour firstHour + r of the day on a 24-hour clock.
-              const icaltimetype start = TimeOf(y, m, d, firstHour + row);
-              const icaltimetype end = TimeOf(y, m, d, firstHour + row + 1);
-              AddEvent(cal, Uid("hdaily", n, Stamp(y, m, d) + "-" + std::to_string(row)), start, end,
-                       plat::Cp437ToUtf8(text), std::string(), nullptr);
+              IcalEvent event{Uid("hdaily", n, Stamp(y, m, d) + "-" + std::to_string(row)), y, m, d, firstHour + row,
+                              plat::Cp437ToUtf8(text), std::string(), false};
+              AddEvent(cal, event);
             }
             return true;
           },
@@ -147,7 +140,7 @@ void PlannerRows(icalcomponent* cal, const DayRange& range, ExportResult& out) {
     out.problems.push_back(error);
 }
 
-void Reminders(icalcomponent* cal, const DayRange& range, int thisYear, ExportResult& out) {
+void Reminders(Sink& cal, const DayRange& range, int thisYear, ExportResult& out) {
   std::string error;
   const int baseYear = range.from != 0 ? range.from / 10000 : thisYear;
   if (!plat::ReadRecordsReadOnly(
@@ -167,11 +160,9 @@ void Reminders(icalcomponent* cal, const DayRange& range, int thisYear, ExportRe
               return true;
             }
             const std::string summary = ReminderSummary(heading);
-            icaltimetype start = DateOf(y, m, d);
-            icaltimetype end = start;
-            icaltime_adjust(&end, 1, 0, 0, 0);
-            AddEvent(cal, Uid("hremind", n, Stamp(0, m, d).substr(4)), start, end, summary,
-                     Joined(AllRows(r.body, kWideColumns, kWideRows)), "FREQ=YEARLY");
+            IcalEvent event{Uid("hremind", n, Stamp(0, m, d).substr(4)), y, m, d, -1, summary,
+                            Joined(AllRows(r.body, kWideColumns, kWideRows)), true};
+            AddEvent(cal, event);
             return true;
           },
           error))
@@ -180,19 +171,26 @@ void Reminders(icalcomponent* cal, const DayRange& range, int thisYear, ExportRe
 
 }  // namespace
 
-ExportResult ExportCalendar(const DayRange& range, int thisYear) {
+ExportResult ExportCalendar(const DayRange& range, int thisYear, const CalendarWriter& write) {
   ExportResult out;
   state::LoadSettings();
-  icalcomponent* cal = icalcomponent_new_vcalendar();
-  icalcomponent_add_property(cal, icalproperty_new_version("2.0"));
-  icalcomponent_add_property(cal, icalproperty_new_prodid("-//Deskward Plus 1.6//dkical//EN"));
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  Sink cal{write, IcalStamp(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec), {}};
+  cal.piece = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Deskward Plus 1.6//dkical//EN\r\n";
   DayNotes(cal, range, out);
   PlannerRows(cal, range, out);
   Reminders(cal, range, thisYear, out);
-  char* text = icalcomponent_as_ical_string_r(cal);
-  out.ics = text;
-  icalmemory_free_buffer(text);
-  icalcomponent_free(cal);
+  cal.piece += "END:VCALENDAR\r\n";
+  write(cal.piece);
+  return out;
+}
+
+ExportResult ExportCalendar(const DayRange& range, int thisYear) {
+  std::string ics;
+  ExportResult out = ExportCalendar(range, thisYear, [&](std::string_view text) { ics += text; });
+  out.ics = std::move(ics);
   return out;
 }
 

@@ -32,47 +32,66 @@ bool Business() { return state::Settings.phoneKind != 2; }
 
 std::string Utf8(const PhoneRecord& r, int k) { return plat::Cp437ToUtf8(phonebook::FieldText(r, k)); }
 
-std::vector<std::string> NoteLines(const PhoneRecord& r, int firstField) {
-  std::vector<std::string> lines;
-  for (int k = firstField; k <= phonebook::kFieldCount; ++k) lines.push_back(Utf8(r, k));
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
+// The sixteen fields of one card in UTF-8, each converted once.
+struct CardText {
+  std::string field[phonebook::kFieldCount + 1];  // 1-16
+  explicit CardText(const PhoneRecord& r) {
+    for (int k = 1; k <= phonebook::kFieldCount; ++k) {
+      const phonebook::PhoneText& t = phonebook::Field(r, k);
+      const int length = t.length > phonebook::Capacity(k) ? phonebook::Capacity(k) : t.length;
+      if (length != 0) field[k] = plat::Cp437ToUtf8({reinterpret_cast<const char*>(t.chars), std::size_t(length)});
+    }
+  }
+};
+
+void Put(std::string& out, std::string_view head, std::string_view value) {
+  AppendContentLine(out, head, &value, 1);
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
+void Line(std::string& out, std::string_view head, const std::string& value) {
+  if (!value.empty()) Put(out, head, value);
+}
+
+// The note lines from `firstField` on, joined by line ends, trailing empty
+// lines left out.
+std::string NoteText(const CardText& c, int firstField) {
+  int last = phonebook::kFieldCount;
+  while (last >= firstField && c.field[last].empty()) --last;
   std::string s;
-  for (std::size_t i = 0; i < lines.size(); ++i) s += (i ? "\n" : "") + lines[i];
+  for (int k = firstField; k <= last; ++k) s += (k > firstField ? "\n" : "") + c.field[k];
   return s;
 }
 
-void Line(std::string& out, const char* head, const std::string& value) {
-  if (!value.empty()) out += ContentLine(head, {value});
+void Address(std::string& out, std::string_view head, const CardText& c, int first) {
+  const std::string_view parts[7] = {"", "", c.field[first], c.field[first + 1], c.field[first + 2],
+                                     c.field[first + 3], ""};
+  if (parts[2].empty() && parts[3].empty() && parts[4].empty() && parts[5].empty()) return;
+  AppendContentLine(out, head, parts, 7);
 }
 
 // The UID names the file and the record, so a second export gives the same.
-std::string CardOf(const PhoneRecord& r, std::uint32_t n) {
-  std::string v = "BEGIN:VCARD\r\nVERSION:4.0\r\n";
-  v += ContentLine("UID", {"hbphone-" + std::to_string(n) + "@deskward"});
+void AppendCard(std::string& v, const PhoneRecord& r, std::uint32_t n) {
+  const CardText c(r);
+  v += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
+  Put(v, "UID", "hbphone-" + std::to_string(n) + "@deskward");
   if (Business()) {
-    const std::string org = Utf8(r, 1);
-    const std::string fn = Utf8(r, 2);
-    v += ContentLine("FN", {fn.empty() ? org : fn});
+    const std::string& org = c.field[1];
+    const std::string& fn = c.field[2];
+    Put(v, "FN", fn.empty() ? org : fn);
     Line(v, "ORG", org);
-    Line(v, "TITLE", Utf8(r, 3));
-    Line(v, "TEL;TYPE=work,voice", Utf8(r, 4));
-    Line(v, "TEL;TYPE=work,fax", Utf8(r, 5));
-    if (!(Utf8(r, 6) + Utf8(r, 7) + Utf8(r, 8) + Utf8(r, 9)).empty())
-      v += ContentLine("ADR;TYPE=work", {"", "", Utf8(r, 6), Utf8(r, 7), Utf8(r, 8), Utf8(r, 9), ""});
-    Line(v, "NOTE", Joined(NoteLines(r, 10)));
+    Line(v, "TITLE", c.field[3]);
+    Line(v, "TEL;TYPE=work,voice", c.field[4]);
+    Line(v, "TEL;TYPE=work,fax", c.field[5]);
+    Address(v, "ADR;TYPE=work", c, 6);
+    Line(v, "NOTE", NoteText(c, 10));
   } else {
-    v += ContentLine("FN", {Utf8(r, 1)});
-    Line(v, "TEL;TYPE=home,voice", Utf8(r, 2));
-    Line(v, "TEL;TYPE=work,voice", Utf8(r, 3));
-    if (!(Utf8(r, 4) + Utf8(r, 5) + Utf8(r, 6) + Utf8(r, 7)).empty())
-      v += ContentLine("ADR;TYPE=home", {"", "", Utf8(r, 4), Utf8(r, 5), Utf8(r, 6), Utf8(r, 7), ""});
-    Line(v, "NOTE", Joined(NoteLines(r, 8)));
+    Put(v, "FN", c.field[1]);
+    Line(v, "TEL;TYPE=home,voice", c.field[2]);
+    Line(v, "TEL;TYPE=work,voice", c.field[3]);
+    Address(v, "ADR;TYPE=home", c, 4);
+    Line(v, "NOTE", NoteText(c, 8));
   }
-  return v + "END:VCARD\r\n";
+  v += "END:VCARD\r\n";
 }
 
 bool HasType(const VProperty& p, const char* type) {
@@ -252,7 +271,17 @@ std::string Label(const PhoneRecord& r) {
 }  // namespace
 
 VcardExport ExportCards() {
+  std::string vcf;
+  VcardExport out = ExportCards([&](std::string_view text) { vcf += text; });
+  out.vcf = std::move(vcf);
+  return out;
+}
+
+VcardExport ExportCards(const CardWriter& write) {
   VcardExport out;
+  // Cards are handed on in pieces of about this size.
+  constexpr std::size_t kPiece = 1 << 16;
+  std::string piece;
   state::LoadSettings();
   if (state::Settings.phoneKind != 1 && state::Settings.phoneKind != 2)
     out.problems.push_back("the phone book has no kind in DKWARD.cfg; its cards are written as business cards");
@@ -264,14 +293,19 @@ VcardExport ExportCards() {
             phonebook::DecodePhone(bytes, r);
             bool empty = true;
             for (int k = 1; k <= phonebook::kFieldCount; ++k)
-              if (!phonebook::FieldText(r, k).empty()) empty = false;
+              if (phonebook::Field(r, k).length != 0) empty = false;
             if (empty) return true;
-            out.vcf += CardOf(r, n);
+            AppendCard(piece, r, n);
             ++out.cards;
+            if (piece.size() >= kPiece) {
+              write(piece);
+              piece.clear();
+            }
             return true;
           },
           error))
     out.problems.push_back(error);
+  if (!piece.empty()) write(piece);
   return out;
 }
 
@@ -370,7 +404,11 @@ void ImportInto(const std::string& vcfText, bool dryRun, VcardImport& result) {
 
 }  // namespace
 
-std::string CardText(const PhoneRecord& r, std::uint32_t record) { return CardOf(r, record); }
+std::string CardVcf(const PhoneRecord& r, std::uint32_t record) {
+  std::string v;
+  AppendCard(v, r, record);
+  return v;
+}
 
 std::vector<std::string> CardFieldValues(const VCard& card) {
   CardFields got = FieldsOf(card);

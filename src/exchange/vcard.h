@@ -1,7 +1,9 @@
 // The phone book to and from vCard 4.0.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/vformat.h"
@@ -18,6 +20,9 @@ struct VcardExport {
 // The non-empty cards of HBPHONE.dat (read, never written), mapped by the
 // phone-book kind of DKWARD.cfg.
 VcardExport ExportCards();
+// The same, handed to `write` a piece at a time (`vcf` stays empty).
+using CardWriter = std::function<void(std::string_view)>;
+VcardExport ExportCards(const CardWriter& write);
 
 struct VcardImport {
   std::vector<std::string> changes;   // one line per card added
@@ -37,7 +42,7 @@ VcardImport ImportCards(const std::string& vcfText, bool dryRun);
 // fields 1-16 an import gives a card (UTF-8; [0] names what found no free
 // note line, "" when all fit), both by the phone-book kind of the loaded
 // DKWARD.cfg.
-std::string CardText(const phonebook::PhoneRecord& r, std::uint32_t record);
+std::string CardVcf(const phonebook::PhoneRecord& r, std::uint32_t record);
 std::vector<std::string> CardFieldValues(const VCard& card);
 // The note line "LABEL: value" an import makes of a property without a field
 // of its own; "" for one it passes over.

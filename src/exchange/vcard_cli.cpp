@@ -38,9 +38,10 @@ int VcardMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
   if (!exporting && !ReadInputFile(line.args[1], text, "dkvcard", err)) return 1;
   if (!plat::EnterChosenDirectory(line, "dkvcard")) return 2;
   if (exporting) {
-    const VcardExport result = ExportCards();
+    CheckedOutput stream{out};
+    const VcardExport result = ExportCards([&](std::string_view text) { stream.Write(text); });
     Report(result.problems, err, "dkvcard: ");
-    return WriteOutput(out, result.vcf, "dkvcard", err) ? 0 : kExitWriteFailed;
+    return stream.Finish("dkvcard", err) ? 0 : kExitWriteFailed;
   }
   if (!line.Has("dry-run") && !plat::LockForWriting("dkvcard", line.Has("wait"), err)) return plat::kExitLocked;
   const VcardImport result = ImportCards(text, line.Has("dry-run"));

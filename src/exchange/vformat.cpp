@@ -19,39 +19,25 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\\' || c == ';' || c == ',') out.push_back('\\');
-    // A line end inside a value, CR LF or a lone CR as well, is the escaped
-    // newline: a bare CR would end the content line for a reader.
-    if (c == '\r') {
-      if (i + 1 < text.size() && text[i + 1] == '\n') continue;
-      out += "\\n";
-      continue;
-    }
-    if (c == '\n') {
-      out += "\\n";
-      continue;
-    }
-    out.push_back(c);
-  }
-  return out;
-}
-
 // Splits at unescaped `sep` and removes the escapes.
 std::vector<std::string> SplitValue(const std::string& value, char sep) {
   std::vector<std::string> parts(1);
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char c = value[i];
-    if (c == '\\' && i + 1 < value.size()) {
-      const char n = value[++i];
-      parts.back().push_back(n == 'n' || n == 'N' ? '\n' : n);
-    } else if (c == sep) {
+  const char stops[] = {'\\', sep, '\0'};
+  std::size_t at = 0;
+  while (at < value.size()) {
+    const std::size_t stop = value.find_first_of(stops, at);
+    parts.back().append(value, at, stop == std::string::npos ? std::string::npos : stop - at);
+    if (stop == std::string::npos) break;
+    if (value[stop] == sep) {
       parts.emplace_back();
+      at = stop + 1;
+    } else if (stop + 1 < value.size()) {
+      const char n = value[stop + 1];
+      parts.back().push_back(n == 'n' || n == 'N' ? '\n' : n);
+      at = stop + 2;
     } else {
-      parts.back().push_back(c);
+      parts.back().push_back('\\');  // a backslash at the very end stays
+      at = stop + 1;
     }
   }
   return parts;
@@ -199,30 +185,97 @@ const VProperty* VCard::Find(const std::string& name) const {
   return nullptr;
 }
 
-std::string ContentLine(const std::string& nameAndParams, const std::vector<std::string>& components) {
-  std::string line = nameAndParams + ":";
-  for (std::size_t i = 0; i < components.size(); ++i) line += (i ? ";" : "") + Escape(components[i]);
-  std::string out;
+void AppendContentLine(std::string& out, std::string_view nameAndParams, const std::string_view* components,
+                       std::size_t count) {
+  // The line is folded as it is escaped: a fold comes before the octet that
+  // would pass 75 octets, never inside a UTF-8 character (an escape's
+  // backslash and its character may stand on either side of one).
   std::size_t width = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const auto c = static_cast<unsigned char>(line[i]);
-    std::size_t length = 1;  // the bytes of this UTF-8 character
-    if (c >= 0xF0) {
-      length = 4;
-    } else if (c >= 0xE0) {
-      length = 3;
-    } else if (c >= 0xC0) {
-      length = 2;
-    }
+  const auto put = [&](const char* bytes, std::size_t length) {
     if (width + length > 75) {
       out += "\r\n ";
       width = 1;
     }
-    out.append(line, i, length);
+    out.append(bytes, length);
     width += length;
-    i += length - 1;
+  };
+  // Octets that need neither an escape nor care for a character's length,
+  // as many as the line has room for at a time.
+  const auto putPlain = [&](const char* bytes, std::size_t length) {
+    while (length > 0) {
+      if (width == 75) {
+        out += "\r\n ";
+        width = 1;
+      }
+      const std::size_t take = std::min(length, 75 - width);
+      out.append(bytes, take);
+      width += take;
+      bytes += take;
+      length -= take;
+    }
+  };
+  putPlain(nameAndParams.data(), nameAndParams.size());
+  put(":", 1);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i) put(";", 1);
+    const std::string_view text = components[i];
+    std::size_t at = 0;
+    while (at < text.size()) {
+      std::size_t plain = at;
+      while (plain < text.size()) {
+        const auto c = static_cast<unsigned char>(text[plain]);
+        if (c >= 0x80 || c == '\\' || c == ';' || c == ',' || c == '\n' || c == '\r') break;
+        ++plain;
+      }
+      putPlain(text.data() + at, plain - at);
+      at = plain;
+      if (at == text.size()) break;
+      const auto c = static_cast<unsigned char>(text[at]);
+      if (c == '\\' || c == ';' || c == ',') {
+        put("\\", 1);
+        put(&text[at++], 1);
+        continue;
+      }
+      // A line end inside a value, CR LF or a lone CR as well, is the
+      // escaped newline: a bare CR would end the content line for a reader.
+      if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
+        ++at;
+        continue;
+      }
+      if (c == '\n' || c == '\r') {
+        put("\\", 1);
+        put("n", 1);
+        ++at;
+        continue;
+      }
+      std::size_t length = 1;  // the bytes of this UTF-8 character
+      if (c >= 0xF0) {
+        length = 4;
+      } else if (c >= 0xE0) {
+        length = 3;
+      } else if (c >= 0xC0) {
+        length = 2;
+      }
+      length = std::min(length, text.size() - at);
+      // Only continuation bytes belong to the character: a stray byte of
+      // another encoding never carries a ';' or ',' past its escape.
+      for (std::size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) {
+          length = k;
+          break;
+        }
+      put(&text[at], length);
+      at += length;
+    }
   }
-  return out + "\r\n";
+  out += "\r\n";
+}
+
+std::string ContentLine(const std::string& nameAndParams, const std::vector<std::string>& components) {
+  std::vector<std::string_view> views(components.begin(), components.end());
+  std::string out;
+  AppendContentLine(out, nameAndParams, views.data(), views.size());
+  return out;
 }
 
 std::vector<VCard> ParseVCards(const std::string& text) {

@@ -1,6 +1,8 @@
 // The vCard text format: content lines, folding, escaping, parameters.
 #pragma once
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace exchange {
@@ -21,6 +23,9 @@ struct VCard {
 // character), ended by CR LF. `value` components are joined by ';'. A line
 // end in a component (LF, CR LF or CR) is written as the escaped newline.
 std::string ContentLine(const std::string& nameAndParams, const std::vector<std::string>& components);
+// The same line added to `out`, from `count` components.
+void AppendContentLine(std::string& out, std::string_view nameAndParams, const std::string_view* components,
+                       std::size_t count);
 
 // Every BEGIN:VCARD .. END:VCARD of the text (lines unfolded, CR LF or LF).
 std::vector<VCard> ParseVCards(const std::string& text);

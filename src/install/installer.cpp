@@ -1,12 +1,17 @@
 #include "install/installer.h"
 
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "install/installfiles.h"
 #include "install/installpath.h"
 #include "install/installscreen.h"
 #include "platform/core/exitcode.h"
 #include "platform/core/input.h"
+#include "platform/host/files.h"
 #include "platform/host/installdir.h"
 #include "platform/host/settings.h"
 #include "state/settings.h"
@@ -69,7 +74,12 @@ char AskDrive() {
     ui::LineInput(43, 90, 2, "");
     EndWhenClosed();
     const std::string& a = ui::lineText;
-    if (a == "c" || a == "C" || a == "d" || a == "D") break;
+    if (a == "c" || a == "C" || a == "d" || a == "D") {
+      const char letter = static_cast<char>(a[0] & ~0x20);
+      if (plat::DriveReady(letter - 'A')) break;
+      ShowMessage(std::string("DRIVE ") + letter + " NOT READY !");  // asked again
+      continue;
+    }
     ShowMessage("MUST BE C OR D !!!");
   }
   ClearMessage();
@@ -86,8 +96,12 @@ InstallPath AskPath(char drive, std::string& targetText) {
     DrawPathField(fallback);
     ui::LineInput(43, 120, 28, fallback);
     EndWhenClosed();
-    if (ParseInstallPath(ui::lineText, current, plat::CurrentDirBelow(current), path)) break;
-    ShowMessage("INVALID PATH !!!");
+    if (!ParseInstallPath(ui::lineText, current, plat::CurrentDirBelow(current), path)) {
+      ShowMessage("INVALID PATH !!!");
+      continue;
+    }
+    if (plat::DriveReady(path.drive)) break;
+    ShowMessage(std::string("DRIVE ") + static_cast<char>('A' + path.drive) + " NOT READY !");
   }
   ClearMessage();
   targetText = ui::lineText + "\\";
@@ -108,6 +122,32 @@ void Result(bool installed) {
     Say(70, 230, "                    INSTALLATION ABORTED");
     Say(70, 250, "                  PRESS ANY KEY TO CONTINUE");
   }
+}
+
+// A word for the shell, in single quotes unless it needs none.
+std::string ShellWord(const std::string& text) {
+  bool plain = !text.empty();
+  for (char c : text)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && std::string_view("/._-+,=@%").find(c) == std::string_view::npos)
+      plain = false;
+  if (plain) return text;
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// "cd DIR && ./DKWARD.EXE", the home directory written as ~.
+std::string StartCommand(const std::string& dir) {
+  std::string where = ShellWord(dir);
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home == '/') {
+    std::string h = home;
+    while (h.size() > 1 && h.back() == '/') h.pop_back();
+    if (dir == h) where = "~";
+    else if (dir.size() > h.size() && dir.compare(0, h.size(), h) == 0 && dir[h.size()] == '/')
+      where = "~/" + ShellWord(dir.substr(h.size() + 1));
+  }
+  return "cd " + where + " && ./DKWARD.EXE";
 }
 
 }  // namespace
@@ -139,6 +179,10 @@ int RunInstaller() {
   else
     ForgetInstalledDir();
   ui::CloseGraphics();
+  // The installer cannot change the directory of the shell that started it:
+  // the terminal gets the whole command that starts the installed copy.
+  if (installed) std::printf("To run Deskward: %s\n", StartCommand(plat::CurrentDirectory()).c_str());
+  std::fflush(stdout);
   return 0;
 }
 

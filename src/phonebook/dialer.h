@@ -4,13 +4,16 @@
 
 namespace phonebook {
 
-// The number a phone field dials: the field up to its first character that is
-// not a dialling character (0-9 * # , W P T - ( ) . in either case), so a
-// space ends it and no modem command can ride along.
+// The number a phone field dials: its dialling characters (0-9 * # + , and
+// W P T in either case) and formatting characters (( ) - . /) with the
+// spaces left out, up to the first other character, so no modem command or
+// control character can ride along; empty when that holds no digit, * or #.
 std::string DialNumber(const std::string& field);
 
 // Dials the phone field of the record buffer (field 4 for business cards,
-// field 2 for personal ones) and shows the dialling box until an event.
+// field 2 for personal ones) and shows the dialling box, with the number
+// dialled, until an event; with nothing to dial the box says so and the
+// port is left alone.
 void DialPhoneRecord();
 
 }  // namespace phonebook

@@ -98,9 +98,9 @@ bool CardCommands() {
   if (ui::ScanIs(ui::kScanPgUp) || ui::AnyClickInside(570, 278, 602, 298)) PreviousRecord();
   if (ui::AnyClickInside(43, 278, 63, 298)) PreviousRecord();
   if (EventState.key == 13 && OnPhoneField()) {
-    ui::ClearEvent();
+    ui::ClearKeyAndButtons();
     DialPhoneRecord();
-    ui::ClearEvent();
+    ui::ClearKeyAndButtons();
     Redraw();
   }
   if (ui::KeyIs('l') || ui::LeftClickInside(220, -1, 270, 35)) ShowPhoneList();

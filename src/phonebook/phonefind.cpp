@@ -81,10 +81,12 @@ void FindPhone() {
     ui::WaitEvent();
     if (ui::EventState.key == 27) break;
   }
-  // Only the key is forgotten: a click that moved the browse on to its last
-  // match is still a click for the tests after Find (the ESC corner leaves).
+  // Only the key is forgotten: a click or a scan code that moved the browse
+  // on to its last match still counts for the tests after Find (the ESC
+  // corner leaves, Down moves the field bar). Home and End do not jump away
+  // from the last match, which stays the current card.
   ui::EventState.key = 0;
-  ui::EventState.extKey = 0;
+  if (ui::ScanIs(ui::kScanHome) || ui::ScanIs(ui::kScanEnd)) ui::EventState.extKey = 0;
   DrawPhoneScreen();
   browseMode = false;
   ShowPhoneRecord();

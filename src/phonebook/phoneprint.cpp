@@ -102,7 +102,7 @@ void PhonePrintMenu() {
   }
   DrawPhoneScreen();
   ShowPhoneRecord();
-  ui::ClearEvent();
+  ui::ClearKeyAndButtons();  // F3 or F1 that ended the printer box goes on
 }
 
 }  // namespace phonebook

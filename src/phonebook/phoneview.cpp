@@ -2,6 +2,7 @@
 // of the configured kind, the field selection bar and the status line.
 #include "phonebook/phoneview.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/host/files.h"
@@ -143,13 +144,19 @@ void DrawPhoneStatus() {
     return;
   }
   ClosePhoneFile();
+  // Up to five digits the count stands at x 570 as it always did; a longer
+  // one ends where the status box ends (x 610), and the caption moves left
+  // to keep a space before it, so every count a 32-bit file holds fits.
+  const std::string total = std::to_string(phoneCount);
+  const int totalX = total.size() <= 5 ? 570 : 610 - 8 * static_cast<int>(total.size());
+  const int captionX = std::min(450, totalX - 16 - 8 * 13);
   ui::FillBox(120, 340, 190, 349, 0, Settings.titleColour, 1);
-  ui::FillBox(450, 340, 610, 349, 0, Settings.titleColour, 1);
+  ui::FillBox(captionX, 340, 610, 349, 0, Settings.titleColour, 1);
   ui::SetColor(0);
   ui::OutTextXY(20, 340, "   RECORD ");
   ui::OutTextXY(120, 340, std::to_string(phoneIndex + 1ULL));
-  ui::OutTextXY(450, 340, "TOTAL RECORDS");
-  ui::OutTextXY(570, 340, std::to_string(phoneCount));
+  ui::OutTextXY(captionX, 340, "TOTAL RECORDS");
+  ui::OutTextXY(totalX, 340, total);
 }
 
 }  // namespace phonebook

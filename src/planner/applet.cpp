@@ -3,9 +3,11 @@
 #include "planner/planner.h"
 #include "planner/sheet.h"
 #include "platform/core/input.h"
+#include "platform/run/exec.h"
 #include "records/dailyrec.h"
 #include "state/settings.h"
 #include "ui/event.h"
+#include "ui/graph.h"
 #include "ui/help.h"
 #include "ui/progswitch.h"
 #include "ui/widgets.h"
@@ -57,10 +59,25 @@ void PlannerHelp() {
   Redraw();
 }
 
+constexpr const char* kAlarmProgram = "Chimer.exe";
+// Beside the buttons, on the bar, until the screen is drawn again.
+constexpr const char* kAlarmHint = "Alarms: systemctl --user enable --now deskward-alarms.timer";
+constexpr int kAlarmHintX = 150;
+constexpr int kAlarmHintY = 21;
+constexpr int kAlarmHintColour = 15;  // black on a white bar
+
 // The alarm program sees nothing of the planner but the current directory
-// and the system date. A missing program is silent.
+// and the system date. Without one, the bar says how the alarms of
+// dkward --alarms are turned on.
 void Alarm() {
-  ui::SwitchToProgram("Chimer.exe", "");
+  std::uint16_t result = 0;
+  if (plat::FindProgram(kAlarmProgram, result).empty()) {
+    ui::SetColor(state::Settings.barColour == kAlarmHintColour ? 0 : kAlarmHintColour);
+    ui::OutTextXY(kAlarmHintX, kAlarmHintY, kAlarmHint);
+    ClearEvent();
+    return;
+  }
+  ui::SwitchToProgram(kAlarmProgram, "");
   Redraw();
 }
 

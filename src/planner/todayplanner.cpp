@@ -24,8 +24,12 @@ void OpenTodaysPlanner() {
   ui::FillBox(150, 150, 500, 165, 0, 7, 1);
   ui::SetColor(0);
   ui::OutTextXY(160, 155, "   NO DAILY PLANNER EXISTS FOR TODAY.");
+  // The event that dismisses the message is used up, as the planner itself
+  // uses up its last one: a click on the ESC corner or F1 acts no further.
   ui::WaitEvent();
   ui::EventState.key = 0;
+  ui::EventState.extKey = 0;
+  ui::EventState.mouseButtons = 0;
 }
 
 }  // namespace planner

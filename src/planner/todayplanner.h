@@ -4,8 +4,8 @@
 namespace planner {
 
 // Counts HDAILY.DAT and runs the planner on the record of today's key; when
-// there is none, shows "NO DAILY PLANNER EXISTS FOR TODAY." until an event
-// and clears its key. The caller redraws its own screen afterwards.
+// there is none, shows "NO DAILY PLANNER EXISTS FOR TODAY." until an event,
+// which it uses up. Returns with the event cleared either way. The caller redraws its own screen afterwards.
 void OpenTodaysPlanner();
 
 }  // namespace planner

@@ -1,11 +1,18 @@
 #include "shell/startup.h"
 
+#include <cstdio>
+#include <string>
+
 #include "calendar/calendar.h"
+#include "dkmake/dkmake.h"
 #include "notes/notesapp.h"
 #include "phonebook/phonebook.h"
 #include "planner/todayplanner.h"
+#include "platform/core/exitcode.h"
 #include "platform/core/input.h"
 #include "platform/host/datalock.h"
+#include "platform/host/files.h"
+#include "platform/host/hostfile.h"
 #include "platform/run/exec.h"
 #include "records/noterec.h"
 #include "reminders/reminders.h"
@@ -99,9 +106,7 @@ void MainLoop() {
       DrawMainScreen();
     }
     if (KeyIs('h') || LeftClickIn(2, 0, 59, 12)) {
-      ui::ShowHelp(1);
-      ui::WaitEvent();
-      EventState.key = 0;
+      ui::ShowHelpUntilEvent(1);  // a click on the ESC corner only closes the page
       DrawMainScreen();
     }
     // The utilities key. The PC program also took a click in x 282-359 below
@@ -132,10 +137,37 @@ void MainLoop() {
   }
 }
 
+namespace {
+
+// After the data-file creator: a data file that is still missing would take
+// the first note typed with it, so the program ends here, before the main
+// screen, with a line naming the directory and what failed, and exit code 1
+// (as when the data directory cannot be entered).
+void CheckDataFiles(std::uint16_t creatorResult) {
+  const char* missing = dkmake::FirstMissingFile();
+  if (missing == nullptr) return;
+  std::string why;
+  if (creatorResult == 2 || creatorResult == 3) {
+    why = "the data-file creator (DKMAKE.EXE or dkmake) was not found beside the program or on the path";
+  } else if (creatorResult != 0) {
+    why = "the data-file creator could not be started (error " + std::to_string(creatorResult) + ")";
+  } else if (const std::string denied = plat::CannotCreateHere(); !denied.empty()) {
+    why = "the directory cannot be written (" + denied + ")";
+  } else {
+    why = "the data-file creator did not make it";
+  }
+  std::fprintf(stderr, "dkward: %s is missing in %s and could not be made: %s.\n", missing,
+               plat::CurrentDirectory().c_str(), why.c_str());
+  std::fflush(stderr);
+  plat::Exit(1);
+}
+
+}  // namespace
+
 int RunDkward() {
   // The only writer of the data directory while it runs (its children aside).
   plat::HoldWritersLockForRun();
-  plat::RunProgram("Dkmake.exe", "");
+  CheckDataFiles(plat::RunProgram("Dkmake.exe", ""));
   // The sync of sync.at = start, before the first screen.
   const std::string synced = itemsync::SyncAroundWindow(true);
   paletteStep = 0;

@@ -167,7 +167,7 @@ class CardKind : public Kind {
         kept += line + "\r\n";  // as the file had it, unfolded
       }
     }
-    std::string card = exchange::CardText(r, n);
+    std::string card = exchange::CardVcf(r, n);
     const std::string ours = "UID:" + UidFor(place) + "\r\n";
     const std::size_t at = card.find(ours);
     if (at != std::string::npos && uid != UidFor(place))

@@ -113,35 +113,37 @@ void CalcError() {
   errorShown = true;
 }
 
-// After ERROR the accumulator stands as it was and the next operand is added to it.
-void ErrorKeepsAccumulator() {
-  CalcError();
-  pendingOp = '+';
-  lastOp = '+';
-}
-
-// The accumulator combined with a value by the operator; "=" and 0 do nothing.
-void Combine(char op, double value) {
+// The accumulator combined with the operand by the operator; false, with
+// ERROR shown and the accumulator kept, when the result cannot be held.
+bool Combine(char op, double value) {
   double result = accumulator;
   switch (op) {
     case '+': result = accumulator + value; break;
     case '-': result = accumulator - value; break;
     case '*': result = accumulator * value; break;
     case '/':
-      if (value == 0) return ErrorKeepsAccumulator();
+      if (value == 0) {
+        CalcError();
+        return false;
+      }
       result = accumulator / value;
       break;
-    default: return;
+    default: return true;
   }
-  if (!std::isfinite(result)) return ErrorKeepsAccumulator();
+  if (!std::isfinite(result)) {
+    CalcError();
+    return false;
+  }
   accumulator = result;
+  return true;
 }
 
-// "=" applies the last operator; a division is applied once, then "=" adds.
+// "=" applies the last operator; a division is applied once, then "=" adds,
+// and so does the next "=" after a result too large to hold.
 void CalcApply() {
   const char op = lastOp;
   if (op == '/') lastOp = '+';
-  Combine(op, operand);
+  if (!Combine(op, operand)) lastOp = '+';
 }
 
 void CalcShow() {
@@ -183,7 +185,7 @@ void CalcEntry() {
   entryText.clear();
   errorShown = false;
   bool ended = false;
-  bool dropped = false;  // an operator came after an over-long entry
+  char before = 0;  // the operator that ended the operand before this one
   int ch = 0;
   do {
     bool clearClicked = false;
@@ -204,36 +206,35 @@ void CalcEntry() {
       OutTextXY(304, 96, std::string(pad, ' ') + entryText);
       ch = 0;
     } else if ((IsOperand(ch) || IsOperator(ch)) && entryText.size() >= kEntryMax) {
-      entryText.clear();
-      if (IsOperator(ch)) {
-        ErrorKeepsAccumulator();
-        dropped = true;
-        ended = true;
-        continue;
-      }
       CalcError();
+      entryText.clear();
     }
     if (IsOperator(ch)) {
       if (ch == kEnter) ch = '=';
       currentOp = static_cast<char>(ch);
       ended = true;
       if (ch != '=') lastOp = static_cast<char>(ch);
+      before = pendingOp;
       if (pendingOp == 0) pendingOp = static_cast<char>(ch);
       operand = EntryValue(entryText);
     }
     if (ch == 'C' || EventState.key == 'c' || clearClicked) Clear();
   } while (!ended);
 
-  if (IsOperator(ch) && !dropped) {
-    if (currentOp == '=') {
-      CalcApply();
-      CalcShow();
-      operand = accumulator;
-    } else {
-      Combine(pendingOp, operand);
-    }
+  if (ch == '=') {
+    // The result is in the accumulator: the operator before the operand is
+    // not applied to it again, also when ERROR held the display back.
+    CalcApply();
+    CalcShow();
+    operand = accumulator;
+  } else if ((before == '*' || before == '/') && IsOperator(ch) && !errorShown) {
+    // Left to right: a product or quotient is taken when the next operator
+    // ends its operand, not only at "=". After its ERROR the next operand is added.
+    if (!Combine(before, operand)) pendingOp = '+';
+  } else if (pendingOp == '+' || pendingOp == '-') {
+    Combine(pendingOp, operand);
   }
-  CalcShow();
+  if (!errorShown) CalcShow();
   errorShown = false;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/exitcode.h"
 #include "platform/core/input.h"
 #include "platform/core/surface.h"
+#include "platform/text/textscreen.h"
 #include "ui/console.h"
 #include "ui/graph.h"
 
@@ -41,6 +42,9 @@ void CloseGraphics() {
   }
   if (plat::screen.graphicsOn) {
     plat::screen.graphicsOn = false;
+    // Text mode comes back blank, as setting the mode clears it: nothing of
+    // the program that ran there last stays on the screen.
+    plat::text::Clear();
     plat::MarkChanged();
     plat::VideoClose();
   }

@@ -132,4 +132,9 @@ void ClearEvent() {
   EventState.mouseButtons = 0;
 }
 
+void ClearKeyAndButtons() {
+  EventState.key = 0;
+  EventState.mouseButtons = 0;
+}
+
 }  // namespace ui

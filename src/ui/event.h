@@ -50,6 +50,9 @@ bool KeyIs(char lower);
 bool ScanIs(std::uint8_t scan);
 // Forgets the event read last: no key, no scan code, no button.
 void ClearEvent();
+// Forgets the key and the buttons of the event read last; its scan code
+// stays for the commands tested after it.
+void ClearKeyAndButtons();
 
 // How long WaitEvent may wait without an event before it redraws the clock
 // once (the forced redraw).

@@ -106,4 +106,12 @@ void ShowHelp(std::uint8_t n) {
   DrawHelpPage();
 }
 
+void ShowHelpUntilEvent(std::uint8_t n) {
+  ShowHelp(n);
+  WaitEvent();
+  EventState.key = 0;
+  EventState.extKey = 0;
+  EventState.mouseButtons = 0;
+}
+
 }  // namespace ui

@@ -10,6 +10,8 @@ namespace plat {
 namespace {
 long dayOffset = 0;
 
+}  // namespace
+
 // Days since 1970-01-01 of a civil date (proleptic Gregorian).
 long DaysFromCivil(int y, int m, int d) {
   y -= m <= 2;
@@ -31,7 +33,6 @@ void CivilFromDays(long z, int& y, int& m, int& d) {
   m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
-}  // namespace
 
 TimeOfDay HostLocalTime() {
   timeval tv{};

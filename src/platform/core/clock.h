@@ -29,5 +29,8 @@ std::int64_t MonotonicMs();
 
 bool IsValidDosDate(int year, int month, int day);
 int Weekday(int year, int month, int day);
+// Days since 1970-01-01 of a civil date (proleptic Gregorian), and back.
+long DaysFromCivil(int y, int m, int d);
+void CivilFromDays(long days, int& y, int& m, int& d);
 
 }  // namespace plat

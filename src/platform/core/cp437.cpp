@@ -79,7 +79,30 @@ std::string UnicodeToUtf8(char32_t ch) {
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size());
-  for (const char c : cp437) out += UnicodeToUtf8(Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  // Most text is plain ASCII, the same in both: taken whole up to the first
+  // code that is not.
+  std::size_t plain = 0;
+  while (plain < cp437.size() && cp437[plain] >= 0x20 && cp437[plain] < 0x7F) ++plain;
+  out.append(cp437.data(), plain);
+  cp437.remove_prefix(plain);
+  for (const char ch : cp437) {
+    const auto code = static_cast<std::uint8_t>(ch);
+    if (code >= 0x20 && code < 0x7F) {  // the same in both
+      out.push_back(ch);
+      continue;
+    }
+    const std::uint32_t c = Cp437ToUnicode(code);
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | c >> 6));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {  // the code page reaches no further than the first plane
+      out.push_back(static_cast<char>(0xE0 | c >> 12));
+      out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
   return out;
 }
 

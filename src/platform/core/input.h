@@ -51,11 +51,27 @@ BiosKey KeyForChar(std::uint8_t ch);
 
 namespace plat::text {
 
+// The keys a terminal names, and the modifiers it sends with them (the
+// values of xterm's modifier parameter, less one).
+enum class TermName : std::uint8_t {
+  kNone, kEnter, kTab, kBackspace, kEscape, kUp, kDown, kLeft, kRight, kInsert, kDelete,
+  kHome, kEnd, kPageUp, kPageDown, kBegin, kFunction,
+};
+constexpr std::uint8_t kTermShift = 1, kTermAlt = 2, kTermCtrl = 4;
+
 // A key typed for the program on the text screen: the BIOS pair and, when
 // the key gave a character, that character (also one without a CP437 form).
+// A key read as a terminal reads it is `direct`: then `name` (with
+// `function` 1-12 for the function keys) or, for kNone, the character code in
+// `ch` (0 is a NUL), goes with the modifiers `mods`, and the BIOS pair is
+// only for the organizer's screens.
 struct TermKey {
   BiosKey bios;
   char32_t ch;
+  bool direct = false;
+  TermName name = TermName::kNone;
+  std::uint8_t function = 0;
+  std::uint8_t mods = 0;
 };
 
 }  // namespace plat::text

@@ -60,6 +60,7 @@ int Notify(const std::vector<Notification>& items, std::string& error) {
     const std::string body = BodyFor(item.body, markup);
     NotifyNotification* n = notify_notification_new(item.summary.c_str(), body.c_str(), kIconName);
     notify_notification_set_app_name(n, kAppName);
+    notify_notification_set_urgency(n, item.critical ? NOTIFY_URGENCY_CRITICAL : NOTIFY_URGENCY_NORMAL);
     GError* e = nullptr;
     if (!notify_notification_show(n, &e)) {
       error = TakeError(e);

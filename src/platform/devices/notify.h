@@ -8,6 +8,7 @@ namespace plat {
 struct Notification {
   std::string summary;  // UTF-8
   std::string body;     // UTF-8, plain text
+  bool critical = false;  // urgency critical, else normal
 };
 
 // Results of Notify besides 0 (all shown).

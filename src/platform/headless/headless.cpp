@@ -304,6 +304,7 @@ void TypeOnTextScreen(const std::string& text) {
   for (unsigned char c : text) KeyOnTextScreen(c, KeyForChar(c).scan);
 }
 void KeyOnTextScreen(std::uint8_t ch, std::uint8_t scan) { H().textScript.Key(BiosKey{ch, scan}); }
+void KeyOnTextScreen(const text::TermKey& key) { H().textScript.Key(key); }
 void WaitForText(const std::string& text) { H().textScript.WaitFor(text); }
 void CloseWhileOnTextScreen() { H().textScript.Close(); }
 

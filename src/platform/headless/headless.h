@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/input.h"
+
 namespace plat::headless {
 
 struct Tone {
@@ -36,6 +38,8 @@ void PushSignal(int sig);
 // window closed. Each key goes as the BIOS pair through the terminal.
 void TypeOnTextScreen(const std::string& text);
 void KeyOnTextScreen(std::uint8_t ch, std::uint8_t scan);
+// A key as the window reads it for the text screen, with its modifiers.
+void KeyOnTextScreen(const text::TermKey& key);
 void WaitForText(const std::string& text);
 void CloseWhileOnTextScreen();
 

@@ -21,7 +21,7 @@ bool TextScript::NextKey(text::TermKey& key, bool& quit) {
       items_.pop_front();
       continue;
     }
-    key = text::TermKey{item.key, 0};
+    key = item.key;
     items_.pop_front();
     return true;
   }

@@ -13,7 +13,8 @@ namespace plat::headless {
 class TextScript {
  public:
   void Clear() { items_.clear(); }
-  void Key(BiosKey key) { items_.push_back({Item::kKey, key, {}}); }
+  void Key(BiosKey key) { items_.push_back({Item::kKey, text::TermKey{key, 0}, {}}); }
+  void Key(const text::TermKey& key) { items_.push_back({Item::kKey, key, {}}); }
   void WaitFor(const std::string& text) { items_.push_back({Item::kWaitFor, {}, text}); }
   void Close() { items_.push_back({Item::kClose, {}, {}}); }
 
@@ -33,7 +34,7 @@ class TextScript {
  private:
   struct Item {
     enum Kind { kKey, kWaitFor, kClose } kind;
-    BiosKey key;
+    text::TermKey key;
     std::string text;
   };
   std::deque<Item> items_;

@@ -12,7 +12,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <limits>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -140,6 +143,30 @@ std::string MatchEntry(const std::string& dir, const std::string& name, EntryFil
   return found;
 }
 
+namespace {
+
+// What ResolveName found, by the directory and the name asked for. While a
+// directory's modification time stays the same no entry of it was made,
+// removed or renamed, so the name found then is the name now. A lookup is
+// kept only when the directory last changed more than a second before it,
+// so that a change within the same tick of the clock cannot hide behind an
+// unchanged time.
+struct Resolved {
+  dev_t dev;
+  ino_t ino;
+  timespec changed;
+  std::string found;
+};
+std::unordered_map<std::string, Resolved> resolvedNames;
+constexpr std::size_t kResolvedKept = 256;
+
+bool SameDirectory(const struct stat& st, const Resolved& r) {
+  return st.st_dev == r.dev && st.st_ino == r.ino && st.st_mtim.tv_sec == r.changed.tv_sec &&
+         st.st_mtim.tv_nsec == r.changed.tv_nsec;
+}
+
+}  // namespace
+
 std::string ResolveName(const std::string& name) {
   if (name.empty()) return name;
   const std::size_t slash = name.rfind('/');
@@ -147,7 +174,21 @@ std::string ResolveName(const std::string& name) {
   const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
   const std::string prefix = slash == std::string::npos ? "" : name.substr(0, slash + 1);
   if (base.empty()) return name;
+  struct stat st;
+  const bool statted = stat(dir.c_str(), &st) == 0;
+  const std::string key = dir + '\0' + base;
+  if (statted) {
+    const auto it = resolvedNames.find(key);
+    if (it != resolvedNames.end() && SameDirectory(st, it->second))
+      return it->second.found.empty() ? name : prefix + it->second.found;
+  }
   const std::string found = MatchEntry(dir, base);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (statted && st.st_mtim.tv_sec + 1 < now.tv_sec) {
+    if (resolvedNames.size() >= kResolvedKept) resolvedNames.clear();
+    resolvedNames[key] = Resolved{st.st_dev, st.st_ino, st.st_mtim, found};
+  }
   return found.empty() ? name : prefix + found;
 }
 

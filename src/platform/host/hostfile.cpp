@@ -41,6 +41,11 @@ void SyncDirectory(const std::string& dir) {
 
 }  // namespace
 
+std::string CannotCreateHere() {
+  if (access(".", W_OK | X_OK) == 0) return {};
+  return std::strerror(errno);
+}
+
 int CreateNewFile(const std::string& name, const std::string& bytes) {
   // The bytes go into a temporary beside the name, which takes the name only
   // when it is whole: a crash leaves the file whole or absent, never a part

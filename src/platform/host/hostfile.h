@@ -12,6 +12,10 @@ namespace plat {
 // Any kind of entry counts, whether or not it can be opened.
 std::string FindEntryAnyCase(const std::string& name);
 
+// Why no new file can be made in the current directory, as the host says it
+// ("Permission denied"); "" when the permissions allow it.
+std::string CannotCreateHere();
+
 // Result of CreateNewFile besides 0 (done) and a DOS error number.
 constexpr int kCreateExists = -1;
 

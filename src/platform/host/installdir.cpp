@@ -25,12 +25,25 @@ std::string EntryIn(int dirFd, const std::string& name) {
   return MatchEntry("/proc/self/fd/" + std::to_string(dirFd), name);
 }
 
-// Opens the entry of `dirFd` named like `part` as a directory, never through a
-// symbolic link; -1 when there is none.
+// Whether the symbolic link `name` of the open directory may be followed:
+// not when it lies in a shared directory with the sticky bit and belongs to
+// neither the user nor the directory's owner (someone else's link in /tmp).
+bool MayFollow(int dirFd, const std::string& name) {
+  struct stat link{}, dir{};
+  if (fstatat(dirFd, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(link.st_mode)) return false;
+  if (fstat(dirFd, &dir) != 0) return false;
+  const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+  return !shared || link.st_uid == geteuid() || link.st_uid == dir.st_uid;
+}
+
+// Opens the entry of `dirFd` named like `part` as a directory: a plain one,
+// or a link to one that may be followed; -1 when there is none.
 int OpenPart(int dirFd, const std::string& part) {
   const std::string found = EntryIn(dirFd, part);
   if (found.empty()) return -1;
-  return openat(dirFd, found.c_str(), kDirFlags);
+  const int fd = openat(dirFd, found.c_str(), kDirFlags);
+  if (fd >= 0 || !MayFollow(dirFd, found)) return fd;
+  return openat(dirFd, found.c_str(), kDirFlags & ~O_NOFOLLOW);
 }
 
 // Copies the whole of `in` to `out`; 0 or the host errno.
@@ -61,6 +74,13 @@ int NewTempFile(int dirFd, const std::string& name, std::string& tmp, int& err) 
 }
 
 }  // namespace
+
+bool DriveReady(int drive) {
+  if (drive < 0 || drive >= 26) return false;
+  const std::string& root = Config().drives[drive];
+  struct stat st{};
+  return !root.empty() && stat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 bool OpenTargetDir(int drive, const std::vector<std::string>& parts, TargetDir& target) {
   target.fd = -1;

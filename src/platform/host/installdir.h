@@ -10,10 +10,16 @@ struct TargetDir {
   int fd = -1;
 };
 
+// True when drive `drive` (0 = A) has a directory that exists.
+bool DriveReady(int drive);
+
 // Opens the directory reached from the root of drive `drive` (0 = A) through
 // `parts`, each matched without regard to case; the last part is made first
-// when it is not there (one level only). False, with nothing open, when the
-// drive is not ready or a part is missing, not a directory or a symbolic link.
+// when it is not there (one level only). A part that is a symbolic link to a
+// directory is followed, unless it lies in a shared directory with the
+// sticky bit (such as /tmp) and belongs to neither the user nor that
+// directory's owner. False, with nothing open, when the drive is not ready
+// or a part is missing, not a directory or a link that is not followed.
 // With no parts the drive's root itself is opened.
 bool OpenTargetDir(int drive, const std::vector<std::string>& parts, TargetDir& target);
 void CloseTargetDir(TargetDir& target);

@@ -19,3 +19,21 @@ bool ReadRecordsReadOnly(const std::string& name, std::uint32_t recordSize, cons
                          std::string& error);
 
 }  // namespace plat
+
+namespace plat {
+
+// What tells one state of a data file from another without reading it: its
+// device, inode, size and the times of its last change, as one word; "" when
+// the file (any letter case) cannot be looked at. A write to the file, or
+// another file put in its place, gives another word. `settled` tells whether
+// the last change is two seconds old or more: a change within the same tick
+// of a coarse file-system clock could otherwise leave the word as it was.
+std::string FileVersion(const std::string& name, bool& settled);
+
+// Reads record n of the file (any letter case) into `out` (recordSize
+// bytes), read-only and without blocking. False when the file cannot be read
+// or holds no whole record n; `error` is set only when it cannot be read.
+bool ReadRecordAt(const std::string& name, std::uint32_t recordSize, std::uint32_t n, std::uint8_t* out,
+                  std::string& error);
+
+}  // namespace plat

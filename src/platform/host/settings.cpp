@@ -61,16 +61,48 @@ std::string HostDir(const std::string& value) {
   return v;
 }
 
-bool ParseScale(const std::string& v, int& out) {
-  if (v.empty() || v.size() > 2) return false;
+// A number of at most `digits` decimal digits, up to `max`.
+bool ParseBounded(const std::string& v, std::size_t digits, int max, int& out) {
+  if (v.empty() || v.size() > digits) return false;
   int n = 0;
   for (char c : v) {
     if (c < '0' || c > '9') return false;
     n = n * 10 + (c - '0');
   }
-  if (n > 16) return false;
+  if (n > max) return false;
   out = n;
   return true;
+}
+
+bool ParseScale(const std::string& v, int& out) { return ParseBounded(v, 2, 16, out); }
+
+// Minutes after midnight of a time written H:MM or HH:MM (00:00-23:59).
+bool ParseClock(const std::string& v, int& out) {
+  const std::size_t colon = v.find(':');
+  if (colon != 1 && colon != 2) return false;
+  if (v.size() != colon + 3) return false;
+  int hour = 0;
+  int minute = 0;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i == colon) continue;
+    if (v[i] < '0' || v[i] > '9') return false;
+    int& part = i < colon ? hour : minute;
+    part = part * 10 + (v[i] - '0');
+  }
+  if (hour > 23 || minute > 59) return false;
+  out = hour * 60 + minute;
+  return true;
+}
+
+bool ParseMinutes(const std::string& v, int& out) { return ParseBounded(v, 4, 24 * 60, out); }
+
+bool ParseYesNo(const std::string& v, bool& out) {
+  const std::string w = Lower(v);
+  if (w == "yes" || w == "no") {
+    out = w == "yes";
+    return true;
+  }
+  return false;
 }
 
 // "start", "exit", both ("start, exit") or "never".
@@ -110,6 +142,9 @@ bool Apply(PlatformSettings& s, const std::string& rawKey, const std::string& va
     s.renderer = v;
     return true;
   }
+  if (key == "alarm.lead") return ParseMinutes(value, s.alarmLead);
+  if (key == "alarm.reminders") return ParseClock(value, s.alarmReminders);
+  if (key == "alarm.note") return ParseYesNo(value, s.alarmNote);
   if (key == "lpt1") {
     s.lpt1 = value;
     return true;
@@ -170,6 +205,9 @@ void ApplyEnvironment(PlatformSettings& s) {
   if (const char* v = Env("DKWARD_SCALE")) Apply(s, "scale", v);
   if (const char* v = Env("DKWARD_RENDERER")) Apply(s, "renderer", v);
   if (const char* v = Env("DKWARD_LPT1")) s.lpt1 = v;
+  if (const char* v = Env("DKWARD_ALARM_LEAD")) Apply(s, "alarm.lead", v);
+  if (const char* v = Env("DKWARD_ALARM_REMINDERS")) Apply(s, "alarm.reminders", v);
+  if (const char* v = Env("DKWARD_ALARM_NOTE")) Apply(s, "alarm.note", v);
   for (const char* key : {"sync.calendar", "sync.contacts", "sync.command", "sync.at"}) {
     std::string name = "DKWARD_" + std::string(key);
     for (char& c : name) c = c == '.' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -199,7 +237,6 @@ const PlatformSettings& Config() {
   if (!loaded) {
     auto s = std::make_unique<PlatformSettings>();
     if (installerDrives) {
-      s->drives[0] = CurrentDir();
       if (const char* home = Env("HOME")) s->drives[2] = HostDir(home);
     } else {
       s->drives[2] = CurrentDir();
@@ -207,6 +244,9 @@ const PlatformSettings& Config() {
     const std::string path = PlatformConfPath();
     if (!path.empty()) ReadFile(*s, path);
     ApplyEnvironment(*s);
+    // The installer's drive A is always the directory it was started in (the
+    // package); a drive.A set for the backup does not move it.
+    if (installerDrives) s->drives[0] = CurrentDir();
     loaded = std::move(s);
   }
   return *loaded;

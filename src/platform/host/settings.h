@@ -1,4 +1,4 @@
-// The platform layer's own settings (window, drives, LPT1, COM ports), kept in
+// The platform layer's own settings (window, drives, LPT1, COM ports, alarms), kept in
 // $XDG_CONFIG_HOME/deskward/platform.conf with DKWARD_* environment overrides.
 #pragma once
 #include <string>
@@ -12,6 +12,12 @@ struct PlatformSettings {
   std::string lpt1 = "command:lp";  // command:CMD, file:PATH or device:PATH
   std::string com[4] = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
   std::string drives[26];      // host directory of each drive letter, empty: not ready
+  // dkward --alarms: minutes before a planner hour that it is announced
+  // (0-1440), the time of day from which the day's reminders are (minutes
+  // after midnight, written HH:MM), and whether the day's note comes with them.
+  int alarmLead = 10;
+  int alarmReminders = 9 * 60;
+  bool alarmNote = false;
   // The sync with item directories: the calendar's .ics files and the phone
   // book's .vcf files (absolute paths, empty: not synced), a command run
   // before the sync around the window, and when that happens.

@@ -63,7 +63,9 @@ namespace {
 using namespace exec;
 
 // The package's own programs: the DOS name the program uses and the Linux
-// name of the executable beside the running program.
+// name of the executable beside the running program. Beside the program
+// either name is taken in any letter case: the build tree has "dkmake", an
+// installed copy "DKMAKE.EXE".
 struct OwnProgram {
   const char* base;
   const char* ext;
@@ -174,11 +176,13 @@ Found Search(const std::string& rawName) {
   if (!hasDir) {
     for (const OwnProgram& own : kOwnPrograms) {
       if (base != own.base || (!ext.empty() && ext != own.ext)) continue;
-      const std::string path = Join(ProgramDir(), own.linuxName);
-      if (IsFile(path)) {
-        f.path = path;
-        f.result = 0;
-        return f;
+      for (const std::string& spelling : {std::string(own.linuxName), std::string(own.base) + "." + own.ext}) {
+        std::string entry;
+        if (FindEntry(ProgramDir(), spelling, false, entry)) {
+          f.path = Join(ProgramDir(), entry);
+          f.result = 0;
+          return f;
+        }
       }
     }
   }

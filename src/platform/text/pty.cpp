@@ -9,8 +9,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace plat {
 
@@ -30,6 +34,34 @@ int OpenPidFd(int pid) {
   (void)pid;
   return -1;
 #endif
+}
+
+// The processes of session `sid` that have not ended, from /proc.
+std::vector<int> SessionMembers(int sid) {
+  std::vector<int> members;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return members;
+  while (const dirent* e = readdir(proc)) {
+    char* end = nullptr;
+    const long pid = std::strtol(e->d_name, &end, 10);
+    if (pid <= 0 || *end != '\0') continue;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+    std::FILE* f = std::fopen(path, "re");
+    if (f == nullptr) continue;
+    char line[1024];
+    const bool got = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    if (!got) continue;
+    // "pid (name) state ppid pgrp session ...": the name may hold anything.
+    const char* close = std::strrchr(line, ')');
+    char state = 0;
+    int ppid = 0, pgrp = 0, session = 0;
+    if (close == nullptr || std::sscanf(close + 1, " %c %d %d %d", &state, &ppid, &pgrp, &session) != 4) continue;
+    if (session == sid && state != 'Z' && state != 'X') members.push_back(static_cast<int>(pid));
+  }
+  closedir(proc);
+  return members;
 }
 
 }  // namespace
@@ -89,6 +121,7 @@ int SpawnOnPty(const std::string& file, const std::vector<std::string>& args,
     return err;
   }
   child.pid = pid;
+  child.session = pid;
   child.pidfd = OpenPidFd(pid);
   return 0;
 }
@@ -104,9 +137,17 @@ bool PtyChildEnded(PtyChild& child) {
 }
 
 void SignalSession(const PtyChild& child, int sig) {
-  if (child.pid <= 0) return;
-  kill(-child.pid, sig);
-  kill(child.pid, sig);  // in case it left its own process group
+  if (child.pid > 0) {
+    kill(-child.pid, sig);
+    kill(child.pid, sig);  // in case it left its own process group
+  }
+  if (child.session <= 0) return;
+  for (const int member : SessionMembers(child.session)) kill(member, sig);
+}
+
+bool SessionLives(const PtyChild& child) {
+  if (child.pid > 0) return true;
+  return child.session > 0 && !SessionMembers(child.session).empty();
 }
 
 void HangUp(PtyChild& child) {

@@ -56,9 +56,84 @@ bool Lookup(std::uint8_t scan, int& key, int& mod) {
   return true;
 }
 
+VTermKey VTermKeyOf(TermName name, int function) {
+  switch (name) {
+    case TermName::kEnter: return VTERM_KEY_ENTER;
+    case TermName::kTab: return VTERM_KEY_TAB;
+    case TermName::kBackspace: return VTERM_KEY_BACKSPACE;
+    case TermName::kEscape: return VTERM_KEY_ESCAPE;
+    case TermName::kUp: return VTERM_KEY_UP;
+    case TermName::kDown: return VTERM_KEY_DOWN;
+    case TermName::kLeft: return VTERM_KEY_LEFT;
+    case TermName::kRight: return VTERM_KEY_RIGHT;
+    case TermName::kInsert: return VTERM_KEY_INS;
+    case TermName::kDelete: return VTERM_KEY_DEL;
+    case TermName::kHome: return VTERM_KEY_HOME;
+    case TermName::kEnd: return VTERM_KEY_END;
+    case TermName::kPageUp: return VTERM_KEY_PAGEUP;
+    case TermName::kPageDown: return VTERM_KEY_PAGEDOWN;
+    case TermName::kFunction: return static_cast<VTermKey>(VTERM_KEY_FUNCTION(function));
+    case TermName::kBegin:
+    case TermName::kNone: break;
+  }
+  return VTERM_KEY_NONE;
+}
+
+// Ctrl with a character as xterm sends it by default: the control code of
+// a letter, NUL for Space, 2 and @, the codes 27-31 and 127 on the digit row
+// and on [ \ ] ^ _ / ? ~; any other character goes as it is.
+char32_t WithCtrl(char32_t c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return c & 0x1F;
+  switch (c) {
+    case ' ': case '2': case '@': return 0;
+    case '3': case '[': return 27;
+    case '4': case '\\': return 28;
+    case '5': case ']': return 29;
+    case '6': case '^': case '~': return 30;
+    case '7': case '_': case '/': case '-': return 31;
+    case '8': case '?': return 127;
+    default: return c;
+  }
+}
+
+// A key read as a terminal reads it, with its modifiers, as xterm sends it.
+void SendDirect(VTerm* vt, const TermKey& k, std::string& sent) {
+  int mods = k.mods & (VTERM_MOD_SHIFT | VTERM_MOD_ALT | VTERM_MOD_CTRL);
+  const int alt = mods & VTERM_MOD_ALT;
+  auto send = [vt](char32_t c, int withAlt) {
+    vterm_keyboard_unichar(vt, static_cast<uint32_t>(c), static_cast<VTermModifier>(withAlt));
+  };
+  switch (k.name) {
+    case TermName::kNone:  // Alt goes as an ESC before the character
+      send((mods & VTERM_MOD_CTRL) != 0 ? WithCtrl(k.ch) : k.ch, alt);
+      return;
+    case TermName::kEnter: send('\r', alt); return;
+    case TermName::kEscape: send(27, alt); return;
+    case TermName::kBackspace: send((mods & VTERM_MOD_CTRL) != 0 ? 8 : 127, alt); return;
+    case TermName::kTab:  // Shift+Tab is the back tab; Ctrl leaves a Tab
+      if ((mods & VTERM_MOD_SHIFT) == 0) return send('\t', alt);
+      mods &= ~VTERM_MOD_CTRL;
+      break;
+    default: break;
+  }
+  if (k.name == TermName::kBegin) {
+    // The terminal has no key for the keypad's middle: it is sent as the
+    // cursor keys are in the present cursor-key mode, with the final E.
+    const std::size_t from = sent.size();
+    vterm_keyboard_key(vt, VTERM_KEY_UP, static_cast<VTermModifier>(mods));
+    if (sent.size() > from && sent.back() == 'A') sent.back() = 'E';
+    return;
+  }
+  vterm_keyboard_key(vt, VTermKeyOf(k.name, k.function), static_cast<VTermModifier>(mods));
+}
+
 }  // namespace
 
-void SendKey(VTerm* vt, const TermKey& k) {
+void SendKey(VTerm* vt, const TermKey& k, std::string& sent) {
+  if (k.direct) {
+    SendDirect(vt, k, sent);
+    return;
+  }
   if (k.ch >= 0x20 && k.ch != 0x7F) {
     vterm_keyboard_unichar(vt, static_cast<uint32_t>(k.ch), VTERM_MOD_NONE);
     return;

@@ -24,6 +24,7 @@ constexpr const char* kTermName = "xterm";
 // After a hang-up, a program that goes on is asked to end, then ended.
 constexpr int kTermAfterMs = 3000;
 constexpr int kKillAfterMs = 6000;
+constexpr int kKillWaitMs = 2000;
 // Where the host cannot tell when a child ends, it is asked this often.
 constexpr int kExitPollMs = 50;
 
@@ -179,10 +180,14 @@ int RunOnTextScreen(const std::string& file, const std::vector<std::string>& arg
     if (PtyChildEnded(t.child)) {
       t.ReadOutput();
       t.Publish();
-      break;
+      // After a close the wait goes on until every process of the child's
+      // session has gone: a job that ignores the hang-up is ended too.
+      // A process the kill cannot end at once is not waited for long.
+      if (hungUpAt < 0 || !SessionLives(t.child)) break;
+      if (killSent && HostMonotonicMs() - hungUpAt >= kKillAfterMs + kKillWaitMs) break;
     }
     TermKey key{};
-    while (backend.TextScreenKey(key)) SendKey(t.vt, key);
+    while (backend.TextScreenKey(key)) SendKey(t.vt, key, t.pending);
     t.WriteKeys();
     if (backend.QuitRequested() && hungUpAt < 0) {
       HangUp(t.child);

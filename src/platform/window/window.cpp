@@ -98,6 +98,16 @@ bool Window::OnKeyDown(const SDL_KeyboardEvent& e) {
   m.ctrl = (mod & KMOD_CTRL) != 0;
   m.alt = leftAlt;
   m.numLock = (mod & KMOD_NUM) != 0;
+  if (onTextScreen) {
+    // A program on the text screen gets the key with every modifier, as a
+    // terminal sends it; the layout's own character for Ctrl and Alt.
+    const SDL_Keycode sym = e.keysym.sym;
+    const char32_t layout = sym >= 0x20 && sym < 0x7F ? static_cast<char32_t>(sym) : 0;
+    text::TermKey t{};
+    if (!winkeys::TermKeyDown(sc, m, layout, t)) return false;
+    keys.push_back(t);
+    return true;
+  }
   BiosKey k{};
   if (!winkeys::KeyDown(sc, m, k)) return false;
   keys.push_back({k, 0});

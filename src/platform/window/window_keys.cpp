@@ -150,6 +150,85 @@ bool KeyDown(int scancode, const Modifiers& mods, BiosKey& out) {
   return true;
 }
 
+namespace {
+
+text::TermName NamedKey(int scancode) {
+  using text::TermName;
+  switch (scancode) {
+    case SDL_SCANCODE_ESCAPE: return TermName::kEscape;
+    case SDL_SCANCODE_BACKSPACE: return TermName::kBackspace;
+    case SDL_SCANCODE_TAB: return TermName::kTab;
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return TermName::kEnter;
+    case SDL_SCANCODE_INSERT: return TermName::kInsert;
+    case SDL_SCANCODE_DELETE: return TermName::kDelete;
+    case SDL_SCANCODE_HOME: return TermName::kHome;
+    case SDL_SCANCODE_END: return TermName::kEnd;
+    case SDL_SCANCODE_PAGEUP: return TermName::kPageUp;
+    case SDL_SCANCODE_PAGEDOWN: return TermName::kPageDown;
+    case SDL_SCANCODE_UP: return TermName::kUp;
+    case SDL_SCANCODE_DOWN: return TermName::kDown;
+    case SDL_SCANCODE_LEFT: return TermName::kLeft;
+    case SDL_SCANCODE_RIGHT: return TermName::kRight;
+    default: break;
+  }
+  if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return TermName::kFunction;
+  return TermName::kNone;
+}
+
+// The keypad's digit keys with Num Lock off: the cursor block, and the middle.
+text::TermName PadKey(int scancode) {
+  using text::TermName;
+  switch (scancode) {
+    case SDL_SCANCODE_KP_7: return TermName::kHome;
+    case SDL_SCANCODE_KP_8: return TermName::kUp;
+    case SDL_SCANCODE_KP_9: return TermName::kPageUp;
+    case SDL_SCANCODE_KP_4: return TermName::kLeft;
+    case SDL_SCANCODE_KP_5: return TermName::kBegin;
+    case SDL_SCANCODE_KP_6: return TermName::kRight;
+    case SDL_SCANCODE_KP_1: return TermName::kEnd;
+    case SDL_SCANCODE_KP_2: return TermName::kDown;
+    case SDL_SCANCODE_KP_3: return TermName::kPageDown;
+    case SDL_SCANCODE_KP_0: return TermName::kInsert;
+    case SDL_SCANCODE_KP_PERIOD: return TermName::kDelete;
+    default: return TermName::kNone;
+  }
+}
+
+}  // namespace
+
+bool TermKeyDown(int scancode, const Modifiers& mods, char32_t layoutChar, text::TermKey& out) {
+  const Row* row = RowOf(scancode);
+  if (row == nullptr) return false;
+  text::TermKey k{};
+  k.direct = true;
+  k.mods = static_cast<std::uint8_t>((mods.shift ? text::kTermShift : 0) | (mods.ctrl ? text::kTermCtrl : 0) |
+                                     (mods.alt ? text::kTermAlt : 0));
+  if (row->kind == kKeypad && IsPadDigitKey(scancode)) {
+    // Shift inverts Num Lock and is used up by it.
+    k.mods = static_cast<std::uint8_t>(k.mods & ~text::kTermShift);
+    if (mods.numLock != mods.shift) k.ch = static_cast<char32_t>(row->normal.ch);
+    else k.name = PadKey(scancode);
+  } else if (row->kind == kKeypad && scancode != SDL_SCANCODE_KP_ENTER) {
+    k.mods = static_cast<std::uint8_t>(k.mods & ~text::kTermShift);
+    k.ch = static_cast<char32_t>(row->normal.ch);  // / * - +
+  } else if (row->kind == kText) {
+    if (!mods.ctrl && !mods.alt) return false;
+    const bool usLayout = layoutChar < 0x20 || layoutChar > 0x7E;
+    char32_t c = usLayout ? static_cast<char32_t>(row->normal.ch) : layoutChar;
+    if (mods.shift && c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+    else if (mods.shift && (usLayout || c == row->normal.ch)) c = static_cast<char32_t>(row->shift.ch);
+    k.ch = c;
+    k.mods = static_cast<std::uint8_t>(k.mods & ~text::kTermShift);
+  } else {
+    k.name = NamedKey(scancode);
+    if (k.name == text::TermName::kNone) return false;
+    if (k.name == text::TermName::kFunction) k.function = static_cast<std::uint8_t>(scancode - SDL_SCANCODE_F1 + 1);
+  }
+  KeyDown(scancode, mods, k.bios);
+  out = k;
+  return true;
+}
+
 std::uint8_t PcScan(int scancode) {
   const Row* row = RowOf(scancode);
   return row == nullptr ? 0 : row->normal.scan;

@@ -24,6 +24,15 @@ struct Modifiers {
 // combinations the BIOS drops.
 bool KeyDown(int scancode, const Modifiers& mods, BiosKey& out);
 
+// The key a press gives a program on the text screen, as a terminal reads
+// it: a named key (Shift, Ctrl and Alt held with it kept), a keypad key by Num
+// Lock, or with Ctrl or Alt a key of the main block as its character, shifted
+// with Shift (`layoutChar` is what the user's layout puts on the key
+// unshifted, 0 for the US layout). False when the press gives nothing by
+// itself: printable keys without Ctrl or Alt (their characters arrive as
+// text), modifier keys and keys the PC keyboard lacks.
+bool TermKeyDown(int scancode, const Modifiers& mods, char32_t layoutChar, text::TermKey& out);
+
 // The PC scan code of the key at this SDL scan code, 0 when there is none.
 std::uint8_t PcScan(int scancode);
 
