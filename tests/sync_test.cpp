@@ -29,6 +29,7 @@ bool ShowsText(int x, int y, const std::string& text, int ink);  // planner_fixt
 
 namespace {
 
+using dktest::CardBytes;
 using dktest::DailyBytes;
 using dktest::NoteBytes;
 using dktest::Repeat;
@@ -44,15 +45,6 @@ std::string Event(const std::string& uid, const std::string& start, const std::s
   return Ics("BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20260101T000000Z\r\nDTSTART" +
              (start.size() == 8 ? ";VALUE=DATE:" : ":") + start + "\r\nSUMMARY:" + summary + "\r\n" + more +
              "END:VEVENT\r\n");
-}
-
-std::string CardBytes(const std::vector<std::string>& fields) {
-  phonebook::PhoneRecord r;
-  phonebook::ClearRecord(r);
-  for (std::size_t k = 0; k < fields.size(); ++k) phonebook::SetField(r, static_cast<int>(k) + 1, fields[k]);
-  std::string out(phonebook::kPhoneRecordSize, '\0');
-  phonebook::EncodePhone(r, reinterpret_cast<std::uint8_t*>(out.data()));
-  return out;
 }
 
 // The rows of note record n of a file (49 columns from cell 1), trailing blanks cut.
