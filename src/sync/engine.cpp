@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 #include <unordered_set>
 
 #include "platform/host/itemdir.h"
@@ -54,15 +55,28 @@ class Run {
   void Go(const std::string& dirIn) {
     dir_ = plat::AbsolutePath(dirIn);
     if (dir_.empty() || !plat::IsDirectory(dir_)) return Fail(dirIn + " is not a directory this user can change");
+    // The directory is listed (the host's work) while the state and the data
+    // files are read (ours).
+    std::vector<plat::ItemFile> files;
+    std::string listError;
+    bool listed = false;
+    std::thread lister([&] { listed = plat::ListItemFiles(dir_, kind_.Suffix(), files, listError); });
     State st;
     std::string error;
-    if (!LoadState(kind_.StateFile(), st, error)) return Fail(error + "; delete it to start over");
+    const bool stateRead = LoadState(kind_.StateFile(), st, error);
+    local_.reserve(st.entries.size() + st.entries.size() / 4 + 16);
+    // Data files not read whole would look like items deleted here.
+    const std::size_t known = rep_.problems.size();
+    if (stateRead) kind_.ScanLocal(local_, rep_.problems);
+    const bool scanned = rep_.problems.size() == known;
+    lister.join();
+    if (!stateRead) return Fail(error + "; delete it to start over");
     if (!st.dir.empty() && st.dir != dir_)
       return Fail(std::string(kind_.StateFile()) + " holds the sync with " + st.dir + ", not " + dir_ +
                   "; delete it to start over");
+    if (!scanned) return Fail("nothing was synced");
+    if (!listed) return Fail(listError);
     if (st.dir.empty()) dirty_ = true;
-    std::vector<plat::ItemFile> files;
-    if (!plat::ListItemFiles(dir_, kind_.Suffix(), files, error)) return Fail(error);
     // A directory that lost every file the last sync left (not mounted,
     // emptied by mistake) is not taken as every item deleted.
     std::size_t held = 0;
@@ -73,11 +87,6 @@ class Run {
                   " items of the last sync; nothing was changed (to delete them all here too, delete " +
                   kind_.StateFile() + " and the items by hand)");
     Join(st, files);
-    local_.reserve(items_.size() + items_.size() / 4);
-    // Data files not read whole would look like items deleted here.
-    const std::size_t known = rep_.problems.size();
-    kind_.ScanLocal(local_, rep_.problems);
-    if (rep_.problems.size() > known) return Fail("nothing was synced");
     for (std::size_t i = 0; i < items_.size(); ++i) {
       Item& it = items_[i];
       if (it.inState && it.e.place != kNotHeld) Own(it.e.place, static_cast<int>(i));
