@@ -61,32 +61,48 @@ class Run {
     std::string listError;
     bool listed = false;
     std::thread lister([&] { listed = plat::ListItemFiles(dir_, kind_.Suffix(), files, listError); });
-    State st;
-    std::string error;
-    const bool stateRead = LoadState(kind_.StateFile(), st, error);
-    local_.reserve(st.entries.size() + st.entries.size() / 4 + 16);
+    // The state straight into the table of items (no second copy of it).
+    std::string stateDir, error;
+    bool sorted = true;
+    const bool stateRead = ReadState(
+        kind_.StateFile(), stateDir,
+        [&](std::string&& name, Entry&& e) {
+          if (!items_.empty() && !(items_.back().file < name)) sorted = false;
+          Item it;
+          it.file = std::move(name);
+          it.e = std::move(e);
+          it.inState = true;
+          items_.push_back(std::move(it));
+        },
+        error);
+    if (!sorted) {
+      std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.file < b.file; });
+      items_.erase(std::unique(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.file == b.file; }),
+                   items_.end());
+    }
+    local_.reserve(items_.size() + items_.size() / 4 + 16);
     // Data files not read whole would look like items deleted here.
     const std::size_t known = rep_.problems.size();
     if (stateRead) kind_.ScanLocal(local_, rep_.problems);
     const bool scanned = rep_.problems.size() == known;
     lister.join();
     if (!stateRead) return Fail(error + "; delete it to start over");
-    if (!st.dir.empty() && st.dir != dir_)
-      return Fail(std::string(kind_.StateFile()) + " holds the sync with " + st.dir + ", not " + dir_ +
+    if (!stateDir.empty() && stateDir != dir_)
+      return Fail(std::string(kind_.StateFile()) + " holds the sync with " + stateDir + ", not " + dir_ +
                   "; delete it to start over");
     if (!scanned) return Fail("nothing was synced");
     if (!listed) return Fail(listError);
-    if (st.dir.empty()) dirty_ = true;
+    if (stateDir.empty()) dirty_ = true;
     // A directory that lost every file the last sync left (not mounted,
     // emptied by mistake) is not taken as every item deleted.
     std::size_t held = 0;
-    for (const auto& entry : st.entries)
-      if (entry.second.place != kNotHeld) ++held;
+    for (const Item& it : items_)
+      if (it.e.place != kNotHeld) ++held;
     if (held > 0 && files.empty())
       return Fail(dir_ + " holds none of the " + std::to_string(held) +
                   " items of the last sync; nothing was changed (to delete them all here too, delete " +
                   kind_.StateFile() + " and the items by hand)");
-    Join(st, files);
+    Join(files);
     for (std::size_t i = 0; i < items_.size(); ++i) {
       Item& it = items_[i];
       if (it.inState && it.e.place != kNotHeld) Own(it.e.place, static_cast<int>(i));
@@ -114,32 +130,32 @@ class Run {
     rep_.failed = true;
   }
 
-  // The state and the listing, both in byte order, side by side.
-  void Join(State& st, std::vector<plat::ItemFile>& files) {
-    items_.reserve(st.entries.size() + files.size() / 8 + 16);
-    std::size_t a = 0, b = 0;
-    while (a < st.entries.size() || b < files.size()) {
+  // The listing (in byte order) beside the state's items (in byte order):
+  // files the state knows are marked in place, the others added in order.
+  void Join(std::vector<plat::ItemFile>& files) {
+    std::vector<Item> extra;
+    std::size_t a = 0;
+    for (plat::ItemFile& f : files) {
+      while (a < items_.size() && items_[a].file < f.name) ++a;
+      if (a < items_.size() && items_[a].file == f.name) {
+        items_[a].inDir = true;
+        items_[a].stamp = f.stamp;
+        continue;
+      }
       Item it;
-      const bool takeState = a < st.entries.size() && (b == files.size() || st.entries[a].first <= files[b].name);
-      const bool takeDir = b < files.size() && (a == st.entries.size() || files[b].name <= st.entries[a].first);
-      if (takeState) {
-        it.file = std::move(st.entries[a].first);
-        it.e = std::move(st.entries[a].second);
-        it.inState = true;
-        ++a;
-      }
-      if (takeDir) {
-        if (!takeState) it.file = std::move(files[b].name);
-        it.stamp = files[b].stamp;
-        it.inDir = true;
-        ++b;
-      }
-      items_.push_back(std::move(it));
+      it.file = std::move(f.name);
+      it.stamp = f.stamp;
+      it.inDir = true;
+      extra.push_back(std::move(it));
     }
-    st.entries.clear();
-    st.entries.shrink_to_fit();
-    files.clear();
-    files.shrink_to_fit();
+    files = {};
+    if (extra.empty()) return;
+    const std::size_t middle = items_.size();
+    items_.reserve(middle + extra.size());
+    for (Item& it : extra) items_.push_back(std::move(it));
+    extra = {};
+    std::inplace_merge(items_.begin(), items_.begin() + static_cast<long>(middle), items_.end(),
+                       [](const Item& x, const Item& y) { return x.file < y.file; });
   }
 
   void Save(const std::string& dir) {

@@ -6,7 +6,6 @@
 // backslash escaped. Later versions may add fields after the last; they are ignored.
 #include "sync/state.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -93,59 +92,66 @@ std::uint64_t HashOf(const std::string& bytes) {
   return h == 0 ? 1 : h;
 }
 
-bool LoadState(const std::string& file, State& state, std::string& error) {
-  state = State{};
+bool ReadState(const std::string& file, std::string& stateDir,
+               const std::function<void(std::string&& name, Entry&& entry)>& take, std::string& error) {
+  stateDir.clear();
   if (!plat::FileExists(file)) return true;
-  std::string text;
-  if (!plat::ReadWholeFile(file, text, std::size_t(1) << 30)) {
+  std::FILE* in = plat::OpenReadStream(file);
+  if (in == nullptr) {
     error = "cannot read " + file;
     return false;
   }
-  std::size_t at = 0;
+  // Read a block at a time, so that a large state is never in memory twice.
+  const auto bad = [&](const std::string& why) {
+    error = file + why;
+    std::fclose(in);
+    return false;
+  };
+  std::string pending;
+  std::vector<char> block(1 << 20);
   int number = 0;
-  state.entries.reserve(text.size() / 64);
-  while (at < text.size()) {
-    const std::size_t nl = text.find('\n', at);
-    if (nl == std::string::npos) break;  // a line without its end was never written whole
-    const std::string_view line(text.data() + at, nl - at);
-    at = nl + 1;
-    ++number;
-    if (number == 1) {
-      if (line != kMagic) {
-        error = file + " is not a sync state this version reads";
-        return false;
+  for (;;) {
+    const std::size_t got = std::fread(block.data(), 1, block.size(), in);
+    if (got == 0) break;
+    pending.append(block.data(), got);
+    std::size_t at = 0;
+    for (std::size_t nl; (nl = pending.find('\n', at)) != std::string::npos; at = nl + 1) {
+      const std::string_view line(pending.data() + at, nl - at);
+      ++number;
+      if (number == 1) {
+        if (line != kMagic) return bad(" is not a sync state this version reads");
+        continue;
       }
-      continue;
+      if (number == 2) {
+        if (line.rfind("dir ", 0) != 0) return bad(":2: not the directory of a sync state");
+        stateDir = Field(line.substr(4));
+        continue;
+      }
+      std::string_view f[8];
+      unsigned long long local, dir, size, mtime, inode;
+      if (!Split(line, f, 8) || !Number(f[3], 16, local) || !Number(f[4], 16, dir) || !Number(f[5], 10, size) ||
+          !Number(f[6], 10, mtime) || !Number(f[7], 10, inode))
+        return bad(":" + std::to_string(number) + ": not a line of a sync state");
+      Entry e;
+      e.uid = Field(f[1]);
+      e.place = Field(f[2]);
+      e.localHash = local;
+      e.dirHash = dir;
+      e.stamp = {size, static_cast<std::int64_t>(mtime), inode};
+      take(Field(f[0]), std::move(e));
     }
-    if (number == 2) {
-      if (line.rfind("dir ", 0) != 0) break;
-      state.dir = Field(line.substr(4));
-      continue;
-    }
-    std::string_view f[8];
-    unsigned long long local, dir, size, mtime, inode;
-    if (!Split(line, f, 8) || !Number(f[3], 16, local) || !Number(f[4], 16, dir) || !Number(f[5], 10, size) ||
-        !Number(f[6], 10, mtime) || !Number(f[7], 10, inode)) {
-      error = file + ":" + std::to_string(number) + ": not a line of a sync state";
-      return false;
-    }
-    Entry e;
-    e.uid = Field(f[1]);
-    e.place = Field(f[2]);
-    e.localHash = local;
-    e.dirHash = dir;
-    e.stamp = {size, static_cast<std::int64_t>(mtime), inode};
-    std::string name = Field(f[0]);
-    state.entries.emplace_back(std::move(name), std::move(e));
+    pending.erase(0, at);  // a line without its end waits for the next block (or was never written whole)
+  }
+  const bool readError = std::ferror(in) != 0;
+  std::fclose(in);
+  if (readError) {
+    error = "cannot read " + file;
+    return false;
   }
   if (number < 2) {
     error = file + " is not a sync state this version reads";
     return false;
   }
-  auto& v = state.entries;
-  const auto byName = [](const auto& a, const auto& b) { return a.first < b.first; };
-  if (!std::is_sorted(v.begin(), v.end(), byName)) std::stable_sort(v.begin(), v.end(), byName);
-  v.erase(std::unique(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first == b.first; }), v.end());
   return true;
 }
 

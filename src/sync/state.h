@@ -3,6 +3,7 @@
 // at that moment. Kept as a text file in the data directory.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,10 +32,12 @@ struct State {
 // FNV-1a, 64 bits; never 0 (0 stands for "nothing").
 std::uint64_t HashOf(const std::string& bytes);
 
-// Reads the state file of the current directory. A missing file is an empty
-// state. False with `error` when the file is there but not a state this
-// version reads.
-bool LoadState(const std::string& file, State& state, std::string& error);
+// Reads the state file of the current directory, giving each entry to
+// `take` in the file's order (byte order of the names, as SaveState writes
+// them) and the directory in `dir`. A missing file is an empty state. False
+// with `error` when the file is there but not a state this version reads.
+bool ReadState(const std::string& file, std::string& dir,
+               const std::function<void(std::string&& name, Entry&& entry)>& take, std::string& error);
 
 // The file's name without its suffix (".ics", ".vcf"): the UID of an entry
 // whose uid is empty.
