@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <map>
+#include <unordered_map>
 
 #include "exchange/ical.h"
 #include "platform/core/clock.h"
@@ -714,7 +714,7 @@ class CalendarKind : public Kind {
   }
 
   int firstHour_ = 6;
-  std::map<std::string, std::uint32_t> notes_, daily_;  // the record of each day key
+  std::unordered_map<std::string, std::uint32_t> notes_, daily_;  // the record of each day key
   std::vector<std::uint32_t> freeNotes_, freeDaily_;
   std::uint32_t noteCount_ = 0, dailyCount_ = 0;
   notes::NoteRecord slots_[reminders::kSlots] = {};
