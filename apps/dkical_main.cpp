@@ -5,10 +5,13 @@
 #include "exchange/ical_cli.h"
 #include "platform/core/exitcode.h"
 #include "platform/core/hostclock.h"
+#include "sync/cli.h"
 
 int main(int argc, char** argv) {
   plat::UseHostClock();  // the host's date for the exports' reminders
   try {
+    if (itemsync::AsksForSync(argc, argv))
+      return exchange::CloseStandardOutput("dkical", itemsync::SyncMain(itemsync::Which::kCalendar, argc, argv, stdout, stderr));
     return exchange::CloseStandardOutput("dkical", exchange::IcalMain(argc, argv, stdout, stderr));
   } catch (const plat::ExitRequest& request) {
     return request.code;

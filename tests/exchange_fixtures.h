@@ -7,6 +7,7 @@
 
 #include "records/dailyrec.h"
 #include "records/noterec.h"
+#include "records/phonerec.h"
 
 namespace dktest {
 
@@ -46,6 +47,16 @@ inline std::string Drain(std::FILE* f) {
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
   std::fclose(f);
   return s;
+}
+
+// One phone record: fields 1, 2 ... as given, the rest empty.
+inline std::string CardBytes(const std::vector<std::string>& fields) {
+  phonebook::PhoneRecord r;
+  phonebook::ClearRecord(r);
+  for (std::size_t k = 0; k < fields.size(); ++k) phonebook::SetField(r, static_cast<int>(k) + 1, fields[k]);
+  std::string out(phonebook::kPhoneRecordSize, '\0');
+  phonebook::EncodePhone(r, reinterpret_cast<std::uint8_t*>(out.data()));
+  return out;
 }
 
 inline std::string Repeat(const std::string& record, int times) {

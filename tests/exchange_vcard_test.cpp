@@ -4,20 +4,14 @@
 
 #include "exchange/vcard.h"
 #include "exchange/vformat.h"
+#include "exchange_fixtures.h"
 #include "harness.h"
 #include "records/phonerec.h"
 #include "state/settings.h"
 
 namespace {
 
-std::string Card(const std::vector<std::string>& fields) {
-  phonebook::PhoneRecord r;
-  phonebook::ClearRecord(r);
-  for (std::size_t k = 0; k < fields.size(); ++k) phonebook::SetField(r, static_cast<int>(k) + 1, fields[k]);
-  std::string out(phonebook::kPhoneRecordSize, '\0');
-  phonebook::EncodePhone(r, reinterpret_cast<std::uint8_t*>(out.data()));
-  return out;
-}
+std::string Card(const std::vector<std::string>& fields) { return dktest::CardBytes(fields); }
 
 const std::vector<std::string> kAcme = {"Acme; Inc.", "Jane Doe", "CEO", "555-1234", "555-9999", "1 Main St",
                                         "Springfield", "IL", "62701", "first note", "", "third, note"};

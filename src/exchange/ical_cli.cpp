@@ -18,7 +18,8 @@ namespace {
 const plat::CmdUsage kUsage = {
     "dkical",
     "export [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--data-dir DIR | --home] > calendar.ics\n"
-    "  or:  dkical import [--dry-run] [--expand FROM..TO] [--wait] [--data-dir DIR | --home] calendar.ics",
+    "  or:  dkical import [--dry-run] [--expand FROM..TO] [--wait] [--data-dir DIR | --home] calendar.ics\n"
+    "  or:  dkical sync [--wait] [--data-dir DIR | --home] CALENDAR-DIR",
     "Exports the day notes, the daily planner rows and the reminders as iCalendar\n"
     "events, or puts the events of a file into the day notes, planner rows and\n"
     "reminders where they belong.",

@@ -469,4 +469,6 @@ std::vector<Placed> PlaceEvents(Placement& p, std::vector<IncomingEvent> events)
   return out;
 }
 
+std::string NoteTextOf(const IncomingEvent& event) { return NoteText(event); }
+
 }  // namespace exchange

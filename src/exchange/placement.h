@@ -106,6 +106,11 @@ std::vector<Placed> PlaceEvents(Placement& p, std::vector<IncomingEvent> events)
 // whole heading when there is none (UTF-8 in, UTF-8 out).
 std::string ReminderSummary(const std::string& heading);
 
+// The text an event gives a day note (UTF-8): the description when its
+// first written line is the summary (as the export writes a day note), else
+// the summary and then the description; a timed event's time in front.
+std::string NoteTextOf(const IncomingEvent& event);
+
 // The rows of `text` (code page 437) for a note of `width` columns: one or
 // more rows per line, broken at spaces.
 std::vector<std::string> WrapRows(const std::string& cp437Text, int width);

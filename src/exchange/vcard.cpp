@@ -409,4 +409,24 @@ void ImportInto(const std::string& vcfText, bool dryRun, VcardImport& result) {
 
 }  // namespace
 
+std::string CardVcf(const PhoneRecord& r, std::uint32_t record) {
+  std::string v;
+  AppendCard(v, r, record);
+  return v;
+}
+
+std::vector<std::string> CardFieldValues(const VCard& card) {
+  CardFields got = FieldsOf(card);
+  std::string left;
+  for (const std::string& l : got.leftOut) left += (left.empty() ? "" : ", ") + l;
+  got.f[0] = left;
+  return got.f;
+}
+
+std::string ExtraNoteLine(const VProperty& p) {
+  const std::string label = ExtraLabel(p);
+  const std::string value = ExtraValue(p);
+  return label.empty() || value.empty() ? std::string() : label + ": " + value;
+}
+
 }  // namespace exchange

@@ -1,9 +1,13 @@
 // The phone book to and from vCard 4.0.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "exchange/vformat.h"
+#include "records/phonerec.h"
 
 namespace exchange {
 
@@ -33,5 +37,15 @@ struct VcardImport {
 // at the end. A card whose first two fields equal those of a stored card is
 // skipped. With `dryRun` nothing is written.
 VcardImport ImportCards(const std::string& vcfText, bool dryRun);
+
+// One card as the export writes it (UID hbphone-RECORD@deskward), and the
+// fields 1-16 an import gives a card (UTF-8; [0] names what found no free
+// note line, "" when all fit), both by the phone-book kind of the loaded
+// DKWARD.cfg.
+std::string CardVcf(const phonebook::PhoneRecord& r, std::uint32_t record);
+std::vector<std::string> CardFieldValues(const VCard& card);
+// The note line "LABEL: value" an import makes of a property without a field
+// of its own; "" for one it passes over.
+std::string ExtraNoteLine(const VProperty& p);
 
 }  // namespace exchange

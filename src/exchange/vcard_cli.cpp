@@ -16,7 +16,8 @@ namespace {
 const plat::CmdUsage kUsage = {
     "dkvcard",
     "export [--data-dir DIR | --home] > cards.vcf\n"
-    "  or:  dkvcard import [--dry-run] [--wait] [--data-dir DIR | --home] cards.vcf",
+    "  or:  dkvcard import [--dry-run] [--wait] [--data-dir DIR | --home] cards.vcf\n"
+    "  or:  dkvcard sync [--wait] [--data-dir DIR | --home] CONTACTS-DIR",
     "Writes the cards of the phone book as vCard 4.0, or adds the cards of a file\n"
     "to the phone book, skipping those it already holds.",
     {{"dry-run", 'n', nullptr, "import: tell what would change and write nothing"},

@@ -20,6 +20,7 @@
 #include "shell/password.h"
 #include "shell/programs.h"
 #include "state/settings.h"
+#include "sync/cli.h"
 #include "ui/calculator.h"
 #include "ui/console.h"
 #include "ui/draw.h"
@@ -167,6 +168,8 @@ int RunDkward() {
   // The only writer of the data directory while it runs (its children aside).
   plat::HoldWritersLockForRun();
   CheckDataFiles(plat::RunProgram("Dkmake.exe", ""));
+  // The sync of sync.at = start, before the first screen.
+  const std::string synced = itemsync::SyncAroundWindow(true);
   paletteStep = 0;
   ui::clockHeld = 0;
   ui::InitGraphics();
@@ -189,8 +192,13 @@ int RunDkward() {
   if (state::Settings.alertMode == 1 || state::Settings.alertMode == 2 || state::Settings.alertMode == 4) AppointmentAlert();
   NoteAlert();
   DrawMainScreen();
+  if (!synced.empty()) {
+    ui::SetColor(0);
+    ui::OutTextXY(250, 340, synced);
+  }
   MainLoop();
   ui::CloseGraphics();
+  itemsync::SyncAroundWindow(false);
   plat::ReleaseWritersLock();
   return 0;
 }

@@ -105,6 +105,26 @@ bool ParseYesNo(const std::string& v, bool& out) {
   return false;
 }
 
+// "start", "exit", both ("start, exit") or "never".
+bool ParseSyncAt(PlatformSettings& s, const std::string& value) {
+  bool start = false, exit = false;
+  std::stringstream list(Lower(value));
+  std::string word;
+  while (std::getline(list, word, ',')) {
+    word = Trim(word);
+    if (word == "start") {
+      start = true;
+    } else if (word == "exit") {
+      exit = true;
+    } else if (word != "never" && !word.empty()) {
+      return false;
+    }
+  }
+  s.syncAtStart = start;
+  s.syncAtExit = exit;
+  return true;
+}
+
 // Applies one setting; false when the key is unknown or the value unusable
 // (the default stays).
 bool Apply(PlatformSettings& s, const std::string& rawKey, const std::string& value) {
@@ -143,6 +163,15 @@ bool Apply(PlatformSettings& s, const std::string& rawKey, const std::string& va
     s.drives[key[6] - 'a'] = value.empty() ? std::string() : HostDir(value);
     return true;
   }
+  if (key == "sync.calendar" || key == "sync.contacts") {
+    (key == "sync.calendar" ? s.syncCalendar : s.syncContacts) = value.empty() ? std::string() : HostDir(value);
+    return true;
+  }
+  if (key == "sync.command") {
+    s.syncCommand = value;
+    return true;
+  }
+  if (key == "sync.at") return ParseSyncAt(s, value);
   return false;
 }
 
@@ -194,6 +223,11 @@ void ApplyEnvironment(PlatformSettings& s) {
   if (const char* v = Env("DKWARD_ALARM_LEAD")) Apply(s, "alarm.lead", v);
   if (const char* v = Env("DKWARD_ALARM_REMINDERS")) Apply(s, "alarm.reminders", v);
   if (const char* v = Env("DKWARD_ALARM_NOTE")) Apply(s, "alarm.note", v);
+  for (const char* key : {"sync.calendar", "sync.contacts", "sync.command", "sync.at"}) {
+    std::string name = "DKWARD_" + std::string(key);
+    for (char& c : name) c = c == '.' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (const char* v = std::getenv(name.c_str())) Apply(s, key, v);
+  }
   for (int i = 0; i < 4; ++i) {
     const std::string name = "DKWARD_COM" + std::to_string(i + 1);
     if (const char* v = Env(name.c_str())) s.com[i] = v;

@@ -20,6 +20,11 @@ struct PlatformSettings {
   int alarmLead = 10;
   int alarmReminders = 9 * 60;
   bool alarmNote = false;
+  // The sync with item directories: the calendar's .ics files and the phone
+  // book's .vcf files (absolute paths, empty: not synced), a command run
+  // before the sync around the window, and when that happens.
+  std::string syncCalendar, syncContacts, syncCommand;
+  bool syncAtStart = false, syncAtExit = false;
 };
 
 // Loaded once on first use. Drive C is the current directory of that moment
