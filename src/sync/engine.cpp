@@ -14,6 +14,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "platform/host/files.h"
 #include "platform/host/itemdir.h"
 #include "sync/state.h"
 
@@ -175,6 +176,8 @@ class Run {
     added_ = {};
     local_ = {};
     texts_ = {};
+    // The data files' changes are on the disk before the state says so.
+    save_.Finish();
     const std::string e = SaveState(kind_.StateFile(), out);
     if (!e.empty()) rep_.problems.push_back(e);
   }
@@ -486,6 +489,7 @@ class Run {
 
   Kind& kind_;
   Report& rep_;
+  plat::SaveBatch save_;  // every write of the run one save: one flush of each file
   std::string dir_;
   std::vector<Item> items_;  // in byte order of the names
   std::vector<Item> added_;  // files first written in this run
