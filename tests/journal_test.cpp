@@ -33,24 +33,28 @@ void Stage(const std::string& bytes) {
   notes::DecodeNote(reinterpret_cast<const std::uint8_t*>(bytes.data()), notes::noteRecord);
 }
 
-// The save of the tests: record 2 (which spans a page boundary) and record 0
-// rewritten, a record added.
+// The save of the tests: a record added and written again (as an import
+// fills a new day's planner row by row), then record 2 and record 0
+// rewritten. Records 2 and 5 span page boundaries.
 void Save(const std::string& file) {
   notes::OpenNoteFile(file);
+  Stage(Record('Z'));
+  notes::AppendNote();
+  Stage(Record('W'));
+  notes::WriteNote(5);
   Stage(Record('X'));
   notes::WriteNote(2);
   Stage(Record('Y'));
   notes::WriteNote(0);
-  Stage(Record('Z'));
-  notes::AppendNote();
   notes::CloseNoteFile();
 }
 
-const std::string kBefore = Record('a') + Record('b') + Record('c') + Record('d');
-const std::string kAfter = Record('Y') + Record('b') + Record('X') + Record('d') + Record('Z');
+const std::string kBefore = Record('a') + Record('b') + Record('c') + Record('d') + Record('e');
+const std::string kAfter = Record('Y') + Record('b') + Record('X') + Record('d') + Record('e') + Record('W');
 
 // Each record is its old or its new bytes, and the file has either length
-// (the added record may be cut short: no reader counts a part of a record).
+// (the added record may be cut short: no reader counts a part of a record;
+// whole, it holds what it was added with or what it was written over with).
 testing::AssertionResult OldOrNew(std::string got) {
   got.resize(got.size() / kSize * kSize);
   if (got.size() != kBefore.size() && got.size() != kAfter.size())
@@ -58,6 +62,7 @@ testing::AssertionResult OldOrNew(std::string got) {
   for (std::size_t at = 0; at < got.size(); at += kSize) {
     const std::string r = got.substr(at, kSize);
     if ((at < kBefore.size() && r == kBefore.substr(at, kSize)) || r == kAfter.substr(at, kSize)) continue;
+    if (at == kBefore.size() && r == Record('Z')) continue;  // added, not yet written again
     return testing::AssertionFailure() << "record " << at / kSize << " is neither";
   }
   return testing::AssertionSuccess();
@@ -67,6 +72,7 @@ using Journal = dktest::AppTest;
 
 TEST_F(Journal, APowerCutAtAnyOperationOfASaveLeavesOldOrNewRecords) {
   static_assert(2 * kSize < 4096 && 3 * kSize > 4096, "record 2 spans the first page boundary");
+  static_assert(5 * kSize < 8192 && 6 * kSize > 8192, "record 5 spans the second");
   const std::string file = dir.path() + "/HAPPOINT.DAT";
   dir.Write("HAPPOINT.DAT", kBefore);
   plat::faults::Clear();
@@ -184,7 +190,7 @@ TEST_F(Journal, ASaveUnderWayIsNotRolledBackByAnotherOpenOfItsFile) {
   EXPECT_EQ(dir.Read("HAPPOINT.DAT").substr(kSize, kSize), Record('X'));
   notes::CloseNoteFile();
   EXPECT_FALSE(dir.Exists(".HAPPOINT.DAT-journal"));
-  EXPECT_EQ(dir.Read("HAPPOINT.DAT"), Record('a') + Record('X') + Record('c') + Record('d'));
+  EXPECT_EQ(dir.Read("HAPPOINT.DAT"), Record('a') + Record('X') + Record('c') + Record('d') + Record('e'));
 }
 
 }  // namespace

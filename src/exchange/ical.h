@@ -53,6 +53,6 @@ std::vector<IncomingEvent> ReadCalendar(const std::string& icsText, const Import
 
 // Places each event of every calendar of the text (see placement.h) in the
 // day notes, the planner or the reminders of the current directory.
-ImportResult ImportCalendar(const std::string& icsText, const ImportOptions& options);
+ImportResult ImportCalendar(std::string icsText, const ImportOptions& options);
 
 }  // namespace exchange

@@ -2,6 +2,7 @@
 #include "exchange/ical_cli.h"
 
 #include <string>
+#include <utility>
 
 #include "exchange/cli.h"
 #include "exchange/ical.h"
@@ -82,7 +83,7 @@ int Import(const plat::CmdLine& line, std::FILE* out, std::FILE* err) {
   if (!ReadInputFile(file, text, "dkical", err)) return 1;
   if (!plat::EnterChosenDirectory(line, "dkical")) return 2;
   if (!options.dryRun && !plat::LockForWriting("dkical", line.Has("wait"), err)) return plat::kExitLocked;
-  const ImportResult result = ImportCalendar(text, options);
+  const ImportResult result = ImportCalendar(std::move(text), options);
   if (!result.readable) {
     std::fprintf(err, "dkical: %s holds no iCalendar data (no BEGIN:VCALENDAR)\n", file.c_str());
     return 1;

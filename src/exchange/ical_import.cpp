@@ -3,10 +3,12 @@
 // (or expanded over a range), then placed by the placement rules.
 #include <libical/ical.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "exchange/cli.h"
@@ -264,6 +266,120 @@ struct Reader {
   }
 };
 
+// The spans of a text's calendars and of their items (events, to-dos, journal
+// entries), found from the BEGIN and END lines alone.
+struct CalendarSpan {
+  std::size_t begin = 0, end = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> items;
+};
+
+bool LineIs(std::string_view line, std::string_view word, std::string_view& name) {
+  if (line.size() <= word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(line[i])) != word[i]) return false;
+  name = line.substr(word.size());
+  return true;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool IsItem(std::string_view name) {
+  return SameName(name, "VEVENT") || SameName(name, "VTODO") || SameName(name, "VJOURNAL");
+}
+
+// False unless the text is plainly a row of calendars, each BEGIN with its
+// END, no BEGIN or END line folded, nothing but blank lines between them.
+bool FindCalendars(const std::string& text, std::vector<CalendarSpan>& out) {
+  std::vector<std::string_view> open;
+  std::size_t at = 0, itemBegin = 0;
+  while (at < text.size()) {
+    std::size_t nl = text.find('\n', at);
+    const std::size_t next = nl == std::string::npos ? text.size() : nl + 1;
+    std::string_view line(text.data() + at, (nl == std::string::npos ? text.size() : nl) - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find('\r') != std::string_view::npos) return false;
+    std::string_view name;
+    const bool begins = LineIs(line, "BEGIN:", name);
+    const bool ends = !begins && LineIs(line, "END:", name);
+    if ((begins || ends) && next < text.size() && (text[next] == ' ' || text[next] == '\t')) return false;
+    if (begins) {
+      if (open.empty()) {
+        if (!SameName(name, "VCALENDAR")) return false;
+        out.emplace_back();
+        out.back().begin = at;
+      } else if (open.size() == 1 && IsItem(name)) {
+        itemBegin = at;
+      } else if (SameName(name, "VCALENDAR") || IsItem(name)) {
+        return false;  // nested: the order of its items is the whole parse's
+      }
+      open.push_back(name);
+    } else if (ends) {
+      if (open.empty() || !SameName(open.back(), name)) return false;
+      open.pop_back();
+      if (open.size() == 1 && IsItem(name)) out.back().items.emplace_back(itemBegin, next);
+      if (open.empty()) out.back().end = next;
+    } else if (open.empty() && line.find_first_not_of(" \t") != std::string_view::npos) {
+      return false;
+    }
+    at = next;
+  }
+  return open.empty() && !out.empty();
+}
+
+// Parses the text and walks what it holds. A plain row of calendars is taken
+// a calendar at a time: its frame (the time zones and properties) parsed
+// once, then each item alone, walked inside the frame so that its TZIDs find
+// the calendar's zones, and freed; so the parsed tree of the whole file is
+// never in memory at once. Any other text is parsed whole.
+void ParseAndWalk(const std::string& text, Reader& reader) {
+  std::vector<CalendarSpan> calendars;
+  if (!FindCalendars(text, calendars)) {
+    icalcomponent* root = icalparser_parse_string(text.c_str());
+    if (root != nullptr) {
+      reader.Walk(root);
+      icalcomponent_free(root);
+    }
+    return;
+  }
+  std::string piece;
+  for (const CalendarSpan& c : calendars) {
+    piece.clear();
+    std::size_t from = c.begin;
+    for (const auto& [b, e] : c.items) {
+      piece.append(text, from, b - from);
+      from = e;
+    }
+    piece.append(text, from, c.end - from);
+    icalcomponent* frame = icalparser_parse_string(piece.c_str());
+    if (frame == nullptr || icalcomponent_isa(frame) != ICAL_VCALENDAR_COMPONENT) {
+      if (frame != nullptr) icalcomponent_free(frame);
+      piece.assign(text, c.begin, c.end - c.begin);
+      if (icalcomponent* whole = icalparser_parse_string(piece.c_str()); whole != nullptr) {
+        reader.Walk(whole);
+        icalcomponent_free(whole);
+      }
+      continue;
+    }
+    reader.Walk(frame);
+    for (const auto& [b, e] : c.items) {
+      piece.assign(text, b, e - b);
+      icalcomponent* item = icalparser_parse_string(piece.c_str());
+      if (item == nullptr) continue;
+      icalcomponent_add_component(frame, item);
+      reader.Walk(item);
+      icalcomponent_remove_component(frame, item);
+      icalcomponent_free(item);
+    }
+    icalcomponent_free(frame);
+  }
+}
+
 void Tell(const Placed& p, bool dryRun, ImportResult& result) {
   const std::string& where = p.where;
   if (p.outcome == Outcome::kAdded) {
@@ -288,28 +404,21 @@ void Tell(const Placed& p, bool dryRun, ImportResult& result) {
 std::vector<IncomingEvent> ReadCalendar(const std::string& icsText, const ImportOptions& options,
                                         ImportResult& result) {
   Reader reader{options, result, {}, {}};
-  icalcomponent* root = icalparser_parse_string(icsText.c_str());
-  if (root != nullptr) {
-    reader.Walk(root);
-    icalcomponent_free(root);
-  }
+  ParseAndWalk(icsText, reader);
   for (icalcomponent* todo : reader.todos) icalcomponent_free(todo);
   result.readable = result.calendars > 0 || result.events > 0;
   return std::move(reader.events);
 }
 
-ImportResult ImportCalendar(const std::string& icsText, const ImportOptions& options) {
+ImportResult ImportCalendar(std::string icsText, const ImportOptions& options) {
   ImportResult result;
   Reader reader{options, result, {}, {}};
   {
     // The library's own warnings would reach the user's terminal.
     const plat::QuietStderr quiet;
-    icalcomponent* root = icalparser_parse_string(icsText.c_str());
-    if (root != nullptr) {
-      reader.Walk(root);
-      icalcomponent_free(root);  // the events are read; copies of the to-dos stay
-    }
+    ParseAndWalk(icsText, reader);  // the events are read; copies of the to-dos stay
   }
+  std::string().swap(icsText);  // the text is not needed while they are placed
   struct Freed {
     std::vector<icalcomponent*>& todos;
     ~Freed() {

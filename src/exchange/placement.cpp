@@ -411,6 +411,13 @@ void BeginPlacement(Placement& p, bool dryRun, int year, int month, int day) {
 
 Placed PlaceEvent(Placement& p, const IncomingEvent& e) {
   const std::string key = DayKeyOf(e.year, e.month, e.day);
+  if (!p.dryRun && key != p.lastDay) {
+    // The events come day by day: what the records held is in the files, and
+    // a record needed again is read again.
+    p.notes.clear();
+    p.dailies.clear();
+    p.lastDay = key;
+  }
   Placed out;
   if (e.yearly || OurSlot(e.uid) >= 0) {
     if (ToReminder(p, e, out)) return out;

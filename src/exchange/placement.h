@@ -63,8 +63,9 @@ struct Placed {
 };
 
 // The data files of the current directory as the placing sees them: headings
-// scanned once, each record read at its first use and kept. Only what is
-// placed is written, record by record, unless dryRun.
+// scanned once, each record read at its first use and kept while events of
+// its day come (for the whole run in a dry run, which holds its changes only
+// here). Only what is placed is written, record by record, unless dryRun.
 struct Placement {
   bool dryRun = false;
   int todayYear = 0, todayMonth = 0, todayDay = 0;  // for the next date of a yearly event
@@ -82,6 +83,7 @@ struct Placement {
   // HREMIND.DAT
   bool remindersRead = false;
   std::array<notes::NoteRecord, 15> slots{};
+  std::string lastDay;   // the day of the event placed last
   std::string writing;  // the file of the last write begun, for a failure's message
   bool noteFileOpen = false, dailyFileOpen = false;  // kept open from the first use to EndPlacement
 };

@@ -316,7 +316,9 @@ VcardImport ImportCards(const std::string& vcfText, bool dryRun) {
     // Into a directory without its data files, they are made first, as the
     // organizer does at its start.
     if (!dryRun) MakeMissingDataFiles({phonebook::kPhoneFile});
+    plat::SaveBatch save;  // the whole import is one save: one flush at its end
     ImportInto(vcfText, dryRun, result);
+    save.Finish();
   } catch (const FileFailure& f) {
     phonebook::ClosePhoneFile();
     result.failure = FailureText(f, phonebook::kPhoneFile);

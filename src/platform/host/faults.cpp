@@ -68,9 +68,16 @@ void Remember(int fd, long long at, std::size_t len, const void* data) {
   u->writes.push_back(std::move(w));
 }
 
+// The simulation's own writes: one that fails leaves the file as it is, and
+// the cut goes on all the same.
+void WriteAt(int fd, const void* data, std::size_t n, off_t at) {
+  const ssize_t done = ::pwrite(fd, data, n, at);
+  static_cast<void>(done);
+}
+
 void Undo(const Unflushed& u, const Write& w) {
   if (::ftruncate(u.fd, w.sizeBefore) != 0) return;
-  if (!w.before.empty()) (void)::pwrite(u.fd, w.before.data(), w.before.size(), w.at);
+  if (!w.before.empty()) WriteAt(u.fd, w.before.data(), w.before.size(), w.at);
 }
 
 bool Armed() { return cutAt > 0 || cutAtExit; }
@@ -88,7 +95,7 @@ bool Armed() { return cutAt > 0 || cutAtExit; }
       for (long long b = (w.at / kPage + 1) * kPage; b < end; b += kPage) cuts.push_back(b);
       if (!cuts.empty()) {
         const std::size_t c = std::uniform_int_distribution<std::size_t>(0, cuts.size())(cutRandom);
-        if (c > 0) (void)::pwrite(u.fd, w.bytes.data(), static_cast<std::size_t>(cuts[c - 1] - w.at), w.at);
+        if (c > 0) WriteAt(u.fd, w.bytes.data(), static_cast<std::size_t>(cuts[c - 1] - w.at), w.at);
       }
     }
   }

@@ -116,7 +116,8 @@ void Rescue(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf) {
       }
     last.emplace_back(at, bytes);
   };
-  for (const auto& [at, bytes] : ch.written) add(at, bytes.data());
+  for (const auto& [at, bytes] : ch.written)
+    if (!bytes.empty()) add(at, bytes.data());
   if (buf != nullptr) add(n, buf);
   std::vector<rescue::Piece> pieces;
   for (const auto& [at, bytes] : last) {
@@ -216,11 +217,15 @@ int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, boo
   }
 
   int err = 0;
+  if (!ch.changed && ch.journal.fd < 0) ch.sizeBefore = static_cast<std::uint64_t>(st.st_size);
   // A record added at the end needs no journal: until it is whole it is no
-  // record that any reader counts, and the next one added goes over it.
+  // record that any reader counts, and the next one added goes over it. One
+  // this save added and now writes again needs no entry of its own either:
+  // the journal's rollback cuts the file back to its size before the save.
   const bool overwrite = n < count;
+  const bool addedBySave = static_cast<std::uint64_t>(off) >= ch.sizeBefore;
   if (overwrite && ch.journal.fd < 0 && !ch.journal.none) {
-    err = journal::Begin(ch.journal, ch.path, ch.recordSize, static_cast<std::uint64_t>(st.st_size));
+    err = journal::Begin(ch.journal, ch.path, ch.recordSize, ch.sizeBefore);
     if (err == journal::kNoPlace) {
       // No room beside the file for a journal: the save is flushed to the
       // disk all the same, only not guarded record by record.
@@ -240,12 +245,17 @@ int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, boo
       return hostio::DosWriteError(err);
     }
   }
-  if (overwrite && !Journaled(ch, n)) err = journal::Keep(ch.journal, n, before.data(), ch.recordSize);
+  if (err == 0 && overwrite && !addedBySave && !Journaled(ch, n)) err = journal::Keep(ch.journal, n, before.data(), ch.recordSize);
   if (err == 0 && ch.journal.fd >= 0) err = journal::Flush(ch.journal);
   if (err == 0) err = hostio::WriteWhole(ch.fd, buf, ch.recordSize, off);
   if (err == 0) {
     ch.changed = true;
-    ch.written.emplace_back(n, std::vector<std::uint8_t>(buf, buf + ch.recordSize));
+    // A batch (an import, a sync) keeps only the record numbers: nothing of
+    // it was typed, and its source is still there, so it has no rescue text.
+    if (batchDepth > 0)
+      ch.written.emplace_back(n, std::vector<std::uint8_t>{});
+    else
+      ch.written.emplace_back(n, std::vector<std::uint8_t>(buf, buf + ch.recordSize));
     return 0;
   }
 
@@ -331,6 +341,7 @@ bool Unpark(RecordChannel& ch) {
     RecordChannel& p = parked[i];
     ch.fd = p.fd;
     ch.changed = p.changed;
+    ch.sizeBefore = p.sizeBefore;
     ch.journal = std::move(p.journal);
     ch.written = std::move(p.written);
     parked.erase(parked.begin() + static_cast<std::ptrdiff_t>(i));
@@ -476,6 +487,7 @@ void ChannelClose(RecordChannel& ch) {
     p.asText = ch.asText;
     p.path = ch.path;
     p.changed = ch.changed;
+    p.sizeBefore = ch.sizeBefore;
     p.journal = std::move(ch.journal);
     p.written = std::move(ch.written);
     parked.push_back(std::move(p));

@@ -29,8 +29,10 @@ std::string ResolveName(const std::string& name);
 // before it overwrites a record for the first time, the record's old bytes go
 // into the file's rollback journal on the disk (journal.h); the close flushes
 // the file to the disk once and then removes the journal. Records added at
-// the end need no journal (a cut one is no record). A failed write or flush is a run-time error
-// whose report says where the text of the save's records was kept.
+// the end need no journal (a cut one is no record), nor does a record the
+// same save added and then writes again: a crash rolls the file back to its
+// size before the save. A failed write or flush is a run-time error whose
+// report says where the text of the save's records was kept.
 struct RecordChannel {
   int fd = -1;
   std::uint32_t recordSize = 0;
@@ -41,6 +43,7 @@ struct RecordChannel {
   // The save under way.
   std::string path;  // of the file, as opened
   bool changed = false;
+  std::uint64_t sizeBefore = 0;  // the file's size at the save's first write
   journal::Journal journal;
   std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> written;
 };
