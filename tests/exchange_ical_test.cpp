@@ -1,11 +1,14 @@
 // iCalendar export and import through the day notes, planner rows and reminders.
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "envguard.h"
 #include "exchange/ical.h"
@@ -364,5 +367,92 @@ TEST(IcalWriter, EveryEventIsWhatTheLibraryWrites) {
     ASSERT_EQ(ours, lib) << "event " << i << ", first difference at octet " << at << " (ours/library): " << near;
     icalmemory_free_buffer(theirs);
     icalcomponent_free(ev);
+  }
+}
+
+// The import reads events of the plainest form itself; every event, of that
+// form or slightly off it (parameters, zones, bad dates, escapes, folds,
+// control characters, repeated or unknown properties), must come out as the
+// library reads it: the same events, dates and texts, the same messages.
+TEST(IcalReader, EveryEventReadsAsTheLibraryReadsIt) {
+  std::srand(4321);
+  const auto pick = [](std::initializer_list<const char*> options) {
+    return std::string(options.begin()[std::rand() % options.size()]);
+  };
+  const auto text = [&pick]() {
+    std::string t;
+    const int n = std::rand() % 12;
+    for (int i = 0; i < n; ++i)
+      t += pick({"a", "Lunch ", "\\,", "\\;", "\\n", "\\N", "\\\\", "\\t", "\\", "\t", "\x01", "\xc3\xa9", "\xe2\x82\xac",
+                 ":", ";", ",", " ", "x"});
+    return t;
+  };
+  const auto date = [&pick]() {
+    char d[16];
+    std::snprintf(d, sizeof d, "%04d%02d%02d", std::rand() % 5 == 0 ? 1970 + std::rand() % 140 : 1980 + std::rand() % 120,
+                  std::rand() % 9 == 0 ? 13 : 1 + std::rand() % 12, std::rand() % 7 == 0 ? 29 + std::rand() % 3 : 1 + std::rand() % 28);
+    return std::string(d) + (std::rand() % 3 ? "" : pick({"", "x", "0"}));
+  };
+  const auto time = [&pick, &date]() {
+    char t[16];
+    std::snprintf(t, sizeof t, "T%02d%02d%02d", std::rand() % 8 == 0 ? 24 : std::rand() % 24,
+                  std::rand() % 9 == 0 ? 60 : std::rand() % 60, std::rand() % 9 == 0 ? 60 : std::rand() % 60);
+    return date().substr(0, 8) + t + pick({"", "", "", "Z"});
+  };
+  const auto event = [&]() {
+    std::vector<std::string> lines;
+    if (std::rand() % 8) lines.push_back(pick({"UID:", "UID:", "UID;X-A=1:"}) + text() + "@x");
+    lines.push_back("DTSTAMP:20261230T090507Z");
+    switch (std::rand() % 9) {
+      case 0: lines.push_back("DTSTART:" + date()); break;
+      case 1: lines.push_back("DTSTART;TZID=Europe/Berlin:" + time()); break;
+      case 2: lines.push_back("dtstart;value=date:" + date()); break;
+      case 3: break;
+      case 4: case 5: lines.push_back("DTSTART:" + time()); break;
+      default: lines.push_back("DTSTART;VALUE=DATE:" + date()); break;
+    }
+    if (std::rand() % 2) lines.push_back("DTEND;VALUE=DATE:" + date());
+    if (std::rand() % 6) lines.push_back("SUMMARY:" + text());
+    if (std::rand() % 3 == 0) lines.push_back("DESCRIPTION:" + text());
+    if (std::rand() % 12 == 0) lines.push_back("SUMMARY:" + text());
+    if (std::rand() % 10 == 0)
+      lines.push_back(std::rand() % 6 == 0 ? "EXDATE;VALUE=DATE:" + date().substr(0, 8)
+                                           : pick({"RRULE:FREQ=YEARLY", "RRULE:FREQ=WEEKLY;COUNT=3", "X-FOO:1",
+                                                   "LOCATION:here", "no colon"}));
+    std::shuffle(lines.begin() + (std::rand() % 2), lines.end(), std::mt19937(static_cast<unsigned>(std::rand())));
+    const std::string end = std::rand() % 2 ? "\r\n" : "\n";
+    std::string out = "BEGIN:VEVENT" + end;
+    for (std::string& l : lines) {
+      if (l.size() > 4 && std::rand() % 6 == 0) l.insert(1 + std::rand() % (l.size() - 1), end + (std::rand() % 2 ? " " : "\t"));
+      out += l + end;
+    }
+    return out + "END:VEVENT" + end;
+  };
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    std::string ics;
+    for (int c = 1 + std::rand() % 2; c > 0; --c) {
+      ics += "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n";
+      for (int i = 0; i < 50; ++i) ics += event();
+      ics += "END:VCALENDAR\r\n";
+    }
+    exchange::ImportResult plainResult, libraryResult;
+    exchange::ImportOptions libraryOnly;
+    libraryOnly.libraryOnly = true;
+    const std::vector<exchange::IncomingEvent> plain = exchange::ReadCalendar(ics, {}, plainResult);
+    const std::vector<exchange::IncomingEvent> library = exchange::ReadCalendar(ics, libraryOnly, libraryResult);
+    EXPECT_EQ(plainResult.events, libraryResult.events);
+    EXPECT_EQ(plainResult.problems, libraryResult.problems);
+    ASSERT_EQ(plain.size(), library.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+      const exchange::IncomingEvent& a = plain[i];
+      const exchange::IncomingEvent& b = library[i];
+      SCOPED_TRACE(testing::Message() << "event " << i << " \"" << b.summary << "\"");
+      EXPECT_EQ(a.uid, b.uid);
+      EXPECT_EQ(a.summary, b.summary);
+      EXPECT_EQ(a.description, b.description);
+      EXPECT_EQ(std::vector<int>({a.year, a.month, a.day, a.hour, a.minute, a.yearly}),
+                std::vector<int>({b.year, b.month, b.day, b.hour, b.minute, b.yearly}));
+    }
   }
 }

@@ -118,6 +118,116 @@ std::string Iso(const icaltimetype& t) {
   return s;
 }
 
+// An event of the plainest form, as our own export writes one, is read
+// without the library (whose parse is most of an import's time): lines of
+// UID, SUMMARY, DESCRIPTION, DTSTART, DTEND and DTSTAMP only, each once, no
+// parameter but VALUE=DATE on the dates, a start that is a valid date or a
+// floating date and time, text escapes of \\ \, \; and \n only, no space
+// around a text (the library trims it). Anything
+// else, however slight, goes to the library, which then reads the event as
+// before (its messages included).
+struct PlainEvent {
+  std::string uid, summary, description;
+  icaltimetype start{};
+};
+
+int Digits(std::string_view s, std::size_t at, std::size_t n) {
+  int v = 0;
+  for (std::size_t i = at; i < at + n; ++i) {
+    if (s[i] < '0' || s[i] > '9') return -1;
+    v = v * 10 + (s[i] - '0');
+  }
+  return v;
+}
+
+bool PlainText(std::string_view v, std::string& out) {
+  // The library trims the spaces around a value.
+  if (!v.empty() && (v.front() == ' ' || v.back() == ' ')) return false;
+  out.clear();
+  out.reserve(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const auto c = static_cast<unsigned char>(v[i]);
+    if (c < 0x20 || c == 0x7f) return false;
+    if (c != '\\') {
+      out += static_cast<char>(c);
+      continue;
+    }
+    if (++i == v.size()) return false;
+    const char e = v[i];
+    if (e == 'n' || e == 'N') out += '\n';
+    else if (e == '\\' || e == ',' || e == ';') out += e;
+    else return false;
+  }
+  return true;
+}
+
+bool PlainStart(std::string_view v, bool isDate, icaltimetype& t) {
+  if (v.size() != (isDate ? 8u : 15u) || (!isDate && v[8] != 'T')) return false;
+  const int y = Digits(v, 0, 4), m = Digits(v, 4, 2), d = Digits(v, 6, 2);
+  if (y < 1 || m < 1 || m > 12 || d < 1) return false;
+  static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (d > kDays[m - 1] || (m == 2 && d == 29 && !leap)) return false;
+  t = icaltime_null_time();
+  t.year = y;
+  t.month = m;
+  t.day = d;
+  t.is_date = isDate ? 1 : 0;
+  if (isDate) return true;
+  const int hh = Digits(v, 9, 2), mm = Digits(v, 11, 2), ss = Digits(v, 13, 2);
+  if (hh < 0 || hh > 23 || mm < 0 || mm > 59 || ss < 0 || ss > 59) return false;
+  t.hour = hh;
+  t.minute = mm;
+  t.second = ss;
+  return true;
+}
+
+bool ReadPlainEvent(std::string_view item, PlainEvent& out) {
+  // The content lines, unfolded.
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < item.size()) {
+    std::size_t nl = item.find('\n', at);
+    if (nl == std::string_view::npos) nl = item.size();
+    std::string_view line = item.substr(at, nl - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+      if (lines.empty()) return false;
+      lines.back().append(line.substr(1));
+    } else {
+      lines.emplace_back(line);
+    }
+    at = nl + 1;
+  }
+  if (lines.size() < 3 || lines.front() != "BEGIN:VEVENT" || lines.back() != "END:VEVENT") return false;
+  bool seen[6] = {};
+  static const char* const kNames[] = {"UID", "SUMMARY", "DESCRIPTION", "DTSTART", "DTEND", "DTSTAMP"};
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) return false;
+    std::string_view head(line.data(), colon);
+    const std::string_view value(line.data() + colon + 1, line.size() - colon - 1);
+    bool isDate = false;
+    if (const std::size_t semi = head.find(';'); semi != std::string_view::npos) {
+      if (head.substr(semi) != ";VALUE=DATE") return false;
+      head = head.substr(0, semi);
+      isDate = true;
+    }
+    int k = 0;
+    while (k < 6 && head != kNames[k]) ++k;
+    if (k == 6 || seen[k] || (isDate && k != 3 && k != 4)) return false;
+    seen[k] = true;
+    if (k == 0 && !PlainText(value, out.uid)) return false;
+    if (k == 1 && !PlainText(value, out.summary)) return false;
+    if (k == 2 && !PlainText(value, out.description)) return false;
+    if (k == 3 && !PlainStart(value, isDate, out.start)) return false;
+  }
+  if (!seen[3]) return false;
+  const auto blank = [](const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; };
+  return !(blank(out.summary) && blank(out.description));
+}
+
 struct Reader {
   const ImportOptions& options;
   ImportResult& result;
@@ -144,6 +254,19 @@ struct Reader {
     e.minute = t.is_date ? 0 : t.minute;
     e.yearly = yearly;
     events.push_back(std::move(e));
+  }
+
+  // An event of the plain form (see ReadPlainEvent); false: the library reads it.
+  bool Plain(std::string_view item) {
+    PlainEvent p;
+    if (options.libraryOnly || !ReadPlainEvent(item, p)) return false;
+    ++result.events;
+    IncomingEvent base;
+    base.uid = std::move(p.uid);
+    base.summary = std::move(p.summary);
+    base.description = std::move(p.description);
+    Add(base, p.start, false);
+    return true;
   }
 
   void Event(icalcomponent* ev) {
@@ -368,6 +491,7 @@ void ParseAndWalk(const std::string& text, Reader& reader) {
     }
     reader.Walk(frame);
     for (const auto& [b, e] : c.items) {
+      if (reader.Plain(std::string_view(text).substr(b, e - b))) continue;
       piece.assign(text, b, e - b);
       icalcomponent* item = icalparser_parse_string(piece.c_str());
       if (item == nullptr) continue;
