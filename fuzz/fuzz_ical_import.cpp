@@ -1,5 +1,5 @@
-// The iCalendar import from memory: the library's reading, the dates, the
-// repeat rules and the placing (a dry run over empty files, so nothing is read
+// The iCalendar import from memory: the reading (the plain reader's and the
+// library's, which must agree), the dates, the repeat rules and the placing (a dry run over empty files, so nothing is read
 // or written). The first byte chooses a range to expand over.
 #include <libical/ical.h>
 
@@ -22,6 +22,22 @@ int FuzzIcalImport(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   exchange::ImportResult result;
   const std::vector<exchange::IncomingEvent> events = exchange::ReadCalendar(text, options, result);
+  // Events of the plain form are read without the library; read all through
+  // the library instead, they must come out the same.
+  exchange::ImportOptions library = options;
+  library.libraryOnly = true;
+  exchange::ImportResult libraryResult;
+  const std::vector<exchange::IncomingEvent> same = exchange::ReadCalendar(text, library, libraryResult);
+  if (same.size() != events.size() || libraryResult.problems != result.problems ||
+      libraryResult.events != result.events)
+    __builtin_trap();
+  for (std::size_t i = 0; i < same.size(); ++i) {
+    const exchange::IncomingEvent& a = events[i];
+    const exchange::IncomingEvent& b = same[i];
+    if (a.uid != b.uid || a.summary != b.summary || a.description != b.description || a.year != b.year ||
+        a.month != b.month || a.day != b.day || a.hour != b.hour || a.minute != b.minute || a.yearly != b.yearly)
+      __builtin_trap();
+  }
   exchange::Placement place;
   place.dryRun = true;
   place.todayYear = 2026;

@@ -370,10 +370,12 @@ TEST(IcalWriter, EveryEventIsWhatTheLibraryWrites) {
   }
 }
 
-// The import reads events of the plainest form itself; every event, of that
-// form or slightly off it (parameters, zones, bad dates, escapes, folds,
-// control characters, repeated or unknown properties), must come out as the
-// library reads it: the same events, dates and texts, the same messages.
+// The import reads a calendar an item at a time, and events of the plainest
+// form without the library; every event, of that form or slightly off it
+// (parameters, zones of the calendar's own or the system's, bad dates,
+// escapes, folds, control characters, a NUL, repeated or unknown
+// properties), must come out as when the library reads the whole text: the
+// same events, dates and texts, the same messages.
 TEST(IcalReader, EveryEventReadsAsTheLibraryReadsIt) {
   std::srand(4321);
   const auto pick = [](std::initializer_list<const char*> options) {
@@ -405,7 +407,7 @@ TEST(IcalReader, EveryEventReadsAsTheLibraryReadsIt) {
     lines.push_back("DTSTAMP:20261230T090507Z");
     switch (std::rand() % 9) {
       case 0: lines.push_back("DTSTART:" + date()); break;
-      case 1: lines.push_back("DTSTART;TZID=Europe/Berlin:" + time()); break;
+      case 1: lines.push_back(pick({"DTSTART;TZID=Europe/Berlin:", "DTSTART;TZID=Custom:"}) + time()); break;
       case 2: lines.push_back("dtstart;value=date:" + date()); break;
       case 3: break;
       case 4: case 5: lines.push_back("DTSTART:" + time()); break;
@@ -434,8 +436,13 @@ TEST(IcalReader, EveryEventReadsAsTheLibraryReadsIt) {
     for (int c = 1 + std::rand() % 2; c > 0; --c) {
       ics += "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n";
       for (int i = 0; i < 50; ++i) ics += event();
+      if (std::rand() % 2)  // after the events that name it
+        ics += "BEGIN:VTIMEZONE\r\nTZID:Custom\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+               "TZOFFSETFROM:+0300\r\nTZOFFSETTO:+0300\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
       ics += "END:VCALENDAR\r\n";
     }
+    // A NUL ends the text for the library.
+    if (round % 10 == 9) ics.insert(static_cast<std::size_t>(std::rand()) % ics.size(), 1, '\0');
     exchange::ImportResult plainResult, libraryResult;
     exchange::ImportOptions libraryOnly;
     libraryOnly.libraryOnly = true;

@@ -34,7 +34,7 @@ struct ImportOptions {
   bool dryRun = false;  // decide everything, write nothing
   int expandFrom = 0;   // with a range (days as in DayRange), every date of a
   int expandTo = 0;     // repeating event in it; 0: the first date only
-  bool libraryOnly = false;  // every event read by the library, none by the plain reader
+  bool libraryOnly = false;  // the whole text parsed at once by the library, as the tests compare
 };
 
 struct ImportResult {

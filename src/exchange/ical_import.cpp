@@ -3,6 +3,7 @@
 // (or expanded over a range), then placed by the placement rules.
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -419,18 +420,21 @@ bool IsItem(std::string_view name) {
 // False unless the text is plainly a row of calendars, each BEGIN with its
 // END, no BEGIN or END line folded, nothing but blank lines between them.
 bool FindCalendars(const std::string& text, std::vector<CalendarSpan>& out) {
+  // The library reads the text as a C string: up to its first NUL.
+  const std::size_t size = std::min(text.size(), text.find('\0'));
   std::vector<std::string_view> open;
   std::size_t at = 0, itemBegin = 0;
-  while (at < text.size()) {
+  while (at < size) {
     std::size_t nl = text.find('\n', at);
-    const std::size_t next = nl == std::string::npos ? text.size() : nl + 1;
-    std::string_view line(text.data() + at, (nl == std::string::npos ? text.size() : nl) - at);
+    if (nl >= size) nl = std::string::npos;
+    const std::size_t next = nl == std::string::npos ? size : nl + 1;
+    std::string_view line(text.data() + at, (nl == std::string::npos ? size : nl) - at);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find('\r') != std::string_view::npos) return false;
     std::string_view name;
     const bool begins = LineIs(line, "BEGIN:", name);
     const bool ends = !begins && LineIs(line, "END:", name);
-    if ((begins || ends) && next < text.size() && (text[next] == ' ' || text[next] == '\t')) return false;
+    if ((begins || ends) && next < size && (text[next] == ' ' || text[next] == '\t')) return false;
     if (begins) {
       if (open.empty()) {
         if (!SameName(name, "VCALENDAR")) return false;
@@ -462,7 +466,7 @@ bool FindCalendars(const std::string& text, std::vector<CalendarSpan>& out) {
 // never in memory at once. Any other text is parsed whole.
 void ParseAndWalk(const std::string& text, Reader& reader) {
   std::vector<CalendarSpan> calendars;
-  if (!FindCalendars(text, calendars)) {
+  if (reader.options.libraryOnly || !FindCalendars(text, calendars)) {
     icalcomponent* root = icalparser_parse_string(text.c_str());
     if (root != nullptr) {
       reader.Walk(root);
