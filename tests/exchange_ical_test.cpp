@@ -391,7 +391,7 @@ TEST(IcalReader, EveryEventReadsAsTheLibraryReadsIt) {
   };
   const auto date = [&pick]() {
     char d[16];
-    std::snprintf(d, sizeof d, "%04d%02d%02d", std::rand() % 5 == 0 ? 1970 + std::rand() % 140 : 1980 + std::rand() % 120,
+    std::snprintf(d, sizeof d, "%04d%02d%02d", std::rand() % 5 == 0 ? 1970 + std::rand() % 3000 : 1980 + std::rand() % 120,
                   std::rand() % 9 == 0 ? 13 : 1 + std::rand() % 12, std::rand() % 7 == 0 ? 29 + std::rand() % 3 : 1 + std::rand() % 28);
     return std::string(d) + (std::rand() % 3 ? "" : pick({"", "x", "0"}));
   };

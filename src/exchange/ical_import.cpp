@@ -122,9 +122,9 @@ std::string Iso(const icaltimetype& t) {
 // An event of the plainest form, as our own export writes one, is read
 // without the library (whose parse is most of an import's time): lines of
 // UID, SUMMARY, DESCRIPTION, DTSTART, DTEND and DTSTAMP only, each once, no
-// parameter but VALUE=DATE on the dates, a start that is a valid date or a
-// floating date and time, text escapes of \\ \, \; and \n only, no space
-// around a text (the library trims it). Anything
+// parameter but VALUE=DATE on the dates, a start that is a valid date of the
+// years 1980-2099 or such a floating date and time, text escapes of \\ \,
+// \; and \n only, no space around a text (the library trims it). Anything
 // else, however slight, goes to the library, which then reads the event as
 // before (its messages included).
 struct PlainEvent {
@@ -165,7 +165,8 @@ bool PlainText(std::string_view v, std::string& out) {
 bool PlainStart(std::string_view v, bool isDate, icaltimetype& t) {
   if (v.size() != (isDate ? 8u : 15u) || (!isDate && v[8] != 'T')) return false;
   const int y = Digits(v, 0, 4), m = Digits(v, 4, 2), d = Digits(v, 6, 2);
-  if (y < 1 || m < 1 || m > 12 || d < 1) return false;
+  // A year the organizer cannot hold goes to the library, for its message.
+  if (y < 1980 || y > 2099 || m < 1 || m > 12 || d < 1) return false;
   static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   if (d > kDays[m - 1] || (m == 2 && d == 29 && !leap)) return false;
