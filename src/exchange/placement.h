@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "records/dailyrec.h"
@@ -72,12 +73,12 @@ struct Placement {
   int firstHour = 0;
   // HAPPOINT.DAT
   std::uint32_t noteCount = 0;
-  std::map<std::string, std::uint32_t> noteByKey;  // the record the calendar shows for each day
+  std::unordered_map<std::string, std::uint32_t> noteByKey;  // the record the calendar shows for each day
   std::vector<std::uint32_t> freeNotes;            // ascending
   std::map<std::uint32_t, notes::NoteRecord> notes;
   // HDAILY.DAT
   std::uint32_t dailyCount = 0;
-  std::map<std::string, std::uint32_t> dailyByKey;
+  std::unordered_map<std::string, std::uint32_t> dailyByKey;
   std::vector<std::uint32_t> freeDailies;  // ascending
   std::map<std::uint32_t, planner::DailyRecord> dailies;
   // HREMIND.DAT

@@ -45,6 +45,7 @@ int VcardMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
   }
   if (!line.Has("dry-run") && !plat::LockForWriting("dkvcard", line.Has("wait"), err)) return plat::kExitLocked;
   const VcardImport result = ImportCards(text, line.Has("dry-run"));
+  std::string().swap(text);  // read whole; not needed for the report
   std::string changes;
   for (const std::string& c : result.changes) changes += c + "\n";
   const bool written = WriteOutput(out, changes, "dkvcard", err);

@@ -87,11 +87,6 @@ int ReadOnlyError(int fd) {
   return kErrAccessDenied;
 }
 
-bool OpenedReadOnly(int fd) {
-  const int flags = fcntl(fd, F_GETFL);
-  return flags >= 0 && (flags & O_ACCMODE) == O_RDONLY;
-}
-
 // The absolute path of a data file, as a rescue file names it.
 std::string Absolute(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
@@ -199,7 +194,7 @@ bool Journaled(const RecordChannel& ch, std::uint32_t n) {
 // error number of the run-time error report.
 int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, bool atEnd) {
   if (ch.fd < 0) return kErrFileNotOpen;
-  if (OpenedReadOnly(ch.fd)) return ReadOnlyError(ch.fd);
+  if (ch.readOnly) return ReadOnlyError(ch.fd);
   struct stat st;
   if (fstat(ch.fd, &st) != 0) return DosErrorFromErrno(errno);
   const std::uint32_t count = RecordsIn(st.st_size, ch.recordSize);
@@ -340,6 +335,7 @@ bool Unpark(RecordChannel& ch) {
     if (parked[i].path != ch.path || parked[i].recordSize != ch.recordSize) continue;
     RecordChannel& p = parked[i];
     ch.fd = p.fd;
+    ch.readOnly = false;  // it wrote
     ch.changed = p.changed;
     ch.sizeBefore = p.sizeBefore;
     ch.journal = std::move(p.journal);
@@ -357,9 +353,11 @@ void ChannelOpen(RecordChannel& ch, const std::string& name) {
   if (Unpark(ch)) return;
   (void)journal::Recover(path);  // a crash's journal first
   int fd = hostio::OpenRegular(path, O_RDWR);
+  ch.readOnly = false;
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     // Readable but not writable: reads still work, writes are refused.
     fd = hostio::OpenRegular(path, O_RDONLY);
+    ch.readOnly = fd >= 0;
   }
   if (fd < 0) {
     ioStatus = DosErrorFromErrno(errno);
@@ -547,18 +545,25 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::size_t limit)
   const int fd = hostio::OpenRegular(ResolveName(path), O_RDONLY);
   if (fd < 0) return false;
   std::string text;
-  char chunk[8192];
+  // Room for the whole file (and a byte more, to see that it ends), so a
+  // large file is never copied on the way; read straight into it.
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_size > 0)
+    text.reserve(std::min(static_cast<std::size_t>(st.st_size), limit) + 1);
   bool ok = true;
   while (text.size() < limit) {
-    const std::size_t want = std::min(sizeof chunk, limit - text.size());
-    const ssize_t r = read(fd, chunk, want);
+    const std::size_t at = text.size();
+    const std::size_t room = text.capacity() > at ? text.capacity() - at : std::size_t{1} << 16;
+    const std::size_t want = std::min({std::size_t{1} << 20, limit - at, room});
+    text.resize(at + want);
+    const ssize_t r = read(fd, text.data() + at, want);
+    text.resize(at + (r > 0 ? static_cast<std::size_t>(r) : 0));
     if (r < 0) {
       if (errno == EINTR) continue;
       ok = false;
       break;
     }
     if (r == 0) break;
-    text.append(chunk, static_cast<std::size_t>(r));
   }
   close(fd);
   if (!ok) return false;

@@ -39,6 +39,7 @@ struct RecordChannel {
   const char* place = "";  // named in the run-time error report
   // A record's text for a rescue file (code page 437 lines); none: no rescue.
   std::string (*asText)(const std::uint8_t* record) = nullptr;
+  bool readOnly = false;  // opened for reading alone: every write is refused
 
   // The save under way.
   std::string path;  // of the file, as opened
