@@ -167,7 +167,9 @@ void CheckDataFiles(std::uint16_t creatorResult) {
 int RunDkward() {
   // The only writer of the data directory while it runs (its children aside).
   plat::HoldWritersLockForRun();
-  CheckDataFiles(plat::RunProgram("Dkmake.exe", ""));
+  // The data-file creator is started only when a data file is missing: with
+  // every file there it would make nothing, and the start is a child less.
+  CheckDataFiles(dkmake::FirstMissingFile() == nullptr ? 0 : plat::RunProgram("Dkmake.exe", ""));
   // The sync of sync.at = start, before the first screen.
   const std::string synced = itemsync::SyncAroundWindow(true);
   paletteStep = 0;
