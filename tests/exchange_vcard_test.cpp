@@ -1,4 +1,5 @@
 // vCard export and import of the phone book, and the content-line format.
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "exchange/vformat.h"
 #include "exchange_fixtures.h"
 #include "harness.h"
+#include "platform/host/faults.h"
 #include "records/phonerec.h"
 #include "state/settings.h"
 
@@ -90,6 +92,39 @@ TEST_F(VcardTest, ImportSkipsCardsPresentFillsFreeRecordsAndReportsWhatDoesNotFi
   EXPECT_EQ(again.skipped, 3);
   EXPECT_TRUE(again.problems.empty());
   EXPECT_EQ(dir.Read("HBPHONE.dat"), book);
+}
+
+// Past the free records the cards are added a run at a time: a write that
+// fails at any operation leaves the book with whole cards only, and the list
+// of what was added names exactly the cards that are in it.
+TEST_F(VcardTest, AFailedWriteListsExactlyTheCardsInTheBook) {
+  std::string vcf;
+  for (const char* name : {"Ann", "Bob", "Cy", "Di"})
+    vcf += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + std::string(name) + "\r\nEND:VCARD\r\n";
+  const std::string before = Card(kAcme) + Card({});  // one free record, then the end
+  dir.Write("HBPHONE.dat", before);
+  plat::faults::Clear();
+  ASSERT_EQ(exchange::ImportCards(vcf, false).added, 4);
+  const int operations = plat::faults::OperationsSeen();
+  for (int k = 1; k <= operations; ++k) {
+    SCOPED_TRACE(testing::Message() << "operation " << k << " of " << operations << " fails");
+    dir.Write("HBPHONE.dat", before);
+    plat::faults::FailOperation(k, ENOSPC);
+    const exchange::VcardImport i = exchange::ImportCards(vcf, false);
+    plat::faults::Clear();
+    EXPECT_FALSE(i.failure.empty());
+    const std::string book = dir.Read("HBPHONE.dat");
+    ASSERT_EQ(book.size() % phonebook::kPhoneRecordSize, 0u);
+    std::vector<std::string> inBook, listed;
+    for (std::size_t at = phonebook::kPhoneRecordSize; at < book.size(); at += phonebook::kPhoneRecordSize) {
+      phonebook::DecodePhone(reinterpret_cast<const std::uint8_t*>(book.data() + at), phonebook::phoneRecord);
+      const std::string name = phonebook::FieldText(phonebook::phoneRecord, 2);
+      if (!name.empty()) inBook.push_back(name);
+    }
+    for (const std::string& c : i.changes) listed.push_back(c.substr(std::string("added ").size()));
+    EXPECT_EQ(inBook, listed);
+    EXPECT_EQ(i.added, static_cast<int>(listed.size()));
+  }
 }
 
 TEST_F(VcardTest, CardsAsOtherProgramsWriteThem) {

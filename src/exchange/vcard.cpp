@@ -321,12 +321,9 @@ VcardImport ImportCards(const std::string& vcfText, bool dryRun) {
     save.Finish();
   } catch (const FileFailure& f) {
     phonebook::ClosePhoneFile();
+    // What was being written is taken out of the list already: a failure
+    // of the last flush leaves every listed card in the file.
     result.failure = FailureText(f, phonebook::kPhoneFile);
-    // The card being written when it failed is not in the book.
-    if (!result.changes.empty() && result.added > 0) {
-      result.changes.pop_back();
-      --result.added;
-    }
   }
   return result;
 }
@@ -354,6 +351,20 @@ void ImportInto(const std::string& vcfText, bool dryRun, VcardImport& result) {
   plat::IoResult();
   bool opened = false;
   std::size_t nextFree = 0;
+  constexpr std::size_t kAddedPerWrite = 1024;
+  std::vector<PhoneRecord> adding;
+  const auto addRun = [&] {
+    if (adding.empty()) return;
+    try {
+      phonebook::AppendPhoneRecords(adding);
+    } catch (const FileFailure&) {
+      // None of the run is in the book.
+      result.changes.resize(result.changes.size() - adding.size());
+      result.added -= static_cast<int>(adding.size());
+      throw;
+    }
+    adding.clear();
+  };
   // One card at a time, as the file is read: the run never holds them all.
   ForEachVCard(vcfText, [&](const VCard& card) {
     ++result.cards;
@@ -394,18 +405,28 @@ void ImportInto(const std::string& vcfText, bool dryRun, VcardImport& result) {
     ++result.added;
     result.changes.push_back((dryRun ? "would add " : "added ") + label);
     if (dryRun) return;
-    phonebook::phoneRecord = r;
     // The phone file stays open from the first card written to the end of
     // the run (ImportCards closes it, a failed run too).
-    if (!opened) phonebook::OpenPhoneFile(phonebook::kPhoneFile);
-    opened = true;
-    if (nextFree < freeRecords.size()) {
-      phonebook::WritePhoneRecord(freeRecords[nextFree++]);
-    } else {
-      phonebook::AppendPhoneRecord();
-      ++count;
+    try {
+      if (!opened) phonebook::OpenPhoneFile(phonebook::kPhoneFile);
+      opened = true;
+      if (nextFree < freeRecords.size()) {
+        phonebook::phoneRecord = r;
+        phonebook::WritePhoneRecord(freeRecords[nextFree++]);
+        return;
+      }
+    } catch (const FileFailure&) {
+      // The card being written when it failed is not in the book.
+      result.changes.pop_back();
+      --result.added;
+      throw;
     }
+    // Past the free records, the cards go at the end a run at a time.
+    adding.push_back(r);
+    if (adding.size() == kAddedPerWrite) addRun();
+    ++count;
   });
+  addRun();
   if (opened) phonebook::ClosePhoneFile();
 }
 

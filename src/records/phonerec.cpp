@@ -121,6 +121,15 @@ void AppendPhoneRecord() {
   if (err != 0) plat::RuntimeError(err, "AppendPhoneRecord");
 }
 
+void AppendPhoneRecords(const std::vector<PhoneRecord>& cards) {
+  std::vector<std::uint8_t> bytes(cards.size() * kPhoneRecordSize);
+  for (std::size_t i = 0; i < cards.size(); ++i) EncodePhone(cards[i], bytes.data() + i * kPhoneRecordSize);
+  (void)plat::IoResult();
+  plat::ChannelAppendRecords(phoneChannel, bytes.data(), static_cast<std::uint32_t>(cards.size()));
+  const int err = plat::IoResult();
+  if (err != 0) plat::RuntimeError(err, "AppendPhoneRecord");
+}
+
 void ScanPhoneFields(std::uint32_t limit, int first, int last, const PhoneVisit& visit) {
   constexpr std::uint32_t kRun = 4096;  // cards per read
   first = ClampK(first);

@@ -192,7 +192,7 @@ bool Journaled(const RecordChannel& ch, std::uint32_t n) {
 // back and a grown file is cut back to its old size. Before the file changes,
 // the journal holds what a crash would need to put it back. Returns 0 or the
 // error number of the run-time error report.
-int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, bool atEnd) {
+int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, bool atEnd, std::uint32_t records = 1) {
   if (ch.fd < 0) return kErrFileNotOpen;
   if (ch.readOnly) return ReadOnlyError(ch.fd);
   struct stat st;
@@ -242,15 +242,18 @@ int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, boo
   }
   if (err == 0 && overwrite && !addedBySave && !Journaled(ch, n)) err = journal::Keep(ch.journal, n, before.data(), ch.recordSize);
   if (err == 0 && ch.journal.fd >= 0) err = journal::Flush(ch.journal);
-  if (err == 0) err = hostio::WriteWhole(ch.fd, buf, ch.recordSize, off);
+  if (err == 0) err = hostio::WriteWhole(ch.fd, buf, static_cast<std::size_t>(records) * ch.recordSize, off);
   if (err == 0) {
     ch.changed = true;
     // A batch (an import, a sync) keeps only the record numbers: nothing of
     // it was typed, and its source is still there, so it has no rescue text.
-    if (batchDepth > 0)
-      ch.written.emplace_back(n, std::vector<std::uint8_t>{});
-    else
-      ch.written.emplace_back(n, std::vector<std::uint8_t>(buf, buf + ch.recordSize));
+    for (std::uint32_t i = 0; i < records; ++i) {
+      const std::uint8_t* bytes = buf + static_cast<std::size_t>(i) * ch.recordSize;
+      if (batchDepth > 0)
+        ch.written.emplace_back(n + i, std::vector<std::uint8_t>{});
+      else
+        ch.written.emplace_back(n + i, std::vector<std::uint8_t>(bytes, bytes + ch.recordSize));
+    }
     return 0;
   }
 
@@ -463,6 +466,19 @@ void ChannelAppend(RecordChannel& ch, const std::uint8_t* buf) {
     const int hostErr = errno;
     ioStatus = err;
     // The caller reports it: the rescue file is kept for that report.
+    Rescue(ch, ChannelCount(ch), buf);
+    EndFailedSave(ch);
+    ForgetSave(ch);
+    ioStatus = err;
+    errno = hostErr;
+  }
+}
+
+void ChannelAppendRecords(RecordChannel& ch, const std::uint8_t* buf, std::uint32_t count) {
+  if (count == 0) return;
+  const int err = WriteRecord(ch, 0, buf, true, count);
+  if (err != 0) {
+    const int hostErr = errno;
     Rescue(ch, ChannelCount(ch), buf);
     EndFailedSave(ch);
     ForgetSave(ch);

@@ -70,6 +70,9 @@ std::uint32_t ChannelReadFields(RecordChannel& ch, std::uint32_t first, std::uin
                                 std::uint32_t offset, std::uint32_t length, std::uint8_t* out);
 // Adds a record at the end. A failure sets ioStatus and leaves the file as it was.
 void ChannelAppend(RecordChannel& ch, const std::uint8_t* buf);
+// Adds `count` records (one after another in buf) at the end with one write;
+// a failure sets ioStatus and leaves the file as it was, none of them added.
+void ChannelAppendRecords(RecordChannel& ch, const std::uint8_t* buf, std::uint32_t count);
 // Ends the save under way (see RecordChannel), then closes the channel.
 // Closing a closed channel sets ioStatus.
 void ChannelClose(RecordChannel& ch);
