@@ -414,6 +414,30 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+// A line the library may take for the BEGIN or END of a component: the word,
+// in any case, then the end of the line, ':', ';' or a space.
+bool LooksLikeBoundary(std::string_view line) {
+  for (std::string_view word : {std::string_view("BEGIN"), std::string_view("END")}) {
+    if (line.size() < word.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < word.size() && same; ++i)
+      same = std::toupper(static_cast<unsigned char>(line[i])) == word[i];
+    if (!same) continue;
+    if (line.size() == word.size()) return true;
+    const char next = line[word.size()];
+    if (next == ':' || next == ';' || next == ' ' || next == '\t') return true;
+  }
+  return false;
+}
+
+// A component name of the plain form: letters, digits and '-'.
+bool PlainName(std::string_view name) {
+  if (name.empty()) return false;
+  for (const char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return false;
+  return true;
+}
+
 bool IsItem(std::string_view name) {
   return SameName(name, "VEVENT") || SameName(name, "VTODO") || SameName(name, "VJOURNAL");
 }
@@ -435,6 +459,8 @@ bool FindCalendars(const std::string& text, std::vector<CalendarSpan>& out) {
     std::string_view name;
     const bool begins = LineIs(line, "BEGIN:", name);
     const bool ends = !begins && LineIs(line, "END:", name);
+    // Any other form of BEGIN or END is left to the library's whole parse.
+    if (LooksLikeBoundary(line) && (!(begins || ends) || !PlainName(name))) return false;
     if ((begins || ends) && next < size && (text[next] == ' ' || text[next] == '\t')) return false;
     if (begins) {
       if (open.empty()) {
