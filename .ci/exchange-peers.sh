@@ -3,6 +3,7 @@
 # python3-icalendar and khal, and the day's notifications by a stand-in
 # notification service on a private session bus. Usage: .ci/exchange-peers.sh BUILD_DIR
 set -eu
+. "$(dirname "$0")/lib.sh"
 build=$(cd "${1:-build}" && pwd)
 py=/usr/bin/python3  # Debian's, which has the packages below
 work=$(mktemp -d)
@@ -40,18 +41,7 @@ assert got == want, got
 print('python3-icalendar reads the export: ok')
 PY
 
-cat > "$work/khal.conf" <<EOF2
-[calendars]
-[[deskward]]
-path = $work/khal-cal
-type = calendar
-[locale]
-timeformat = %H:%M
-dateformat = %Y-%m-%d
-longdateformat = %Y-%m-%d
-datetimeformat = %Y-%m-%d %H:%M
-longdatetimeformat = %Y-%m-%d %H:%M
-EOF2
+khal_conf "$work/khal.conf" deskward "$work/khal-cal"
 mkdir -p "$work/khal-cal"
 khal -c "$work/khal.conf" import --batch "$work/cal.ics"
 shown=$(khal -c "$work/khal.conf" list 2026-03-07 1d)

@@ -6,6 +6,7 @@
 # khal and khard. Every case is checked on the server and in the data files.
 # Usage: .ci/sync-peers.sh BUILD_DIR
 set -eu
+. "$(dirname "$0")/lib.sh"
 build=$(cd "${1:-build}" && pwd)
 py=/usr/bin/python3  # Debian's, which has the packages below
 work=$(mktemp -d)
@@ -297,18 +298,7 @@ echo "the organizer open: refused, and --wait runs after: ok"
 
 # The second device's own vdir: khal and khard show what the organizer typed.
 vds2 sync
-cat > "$work/khal.conf" <<EOF
-[calendars]
-[[phone]]
-path = $work/device2/calendar
-type = calendar
-[locale]
-timeformat = %H:%M
-dateformat = %Y-%m-%d
-longdateformat = %Y-%m-%d
-datetimeformat = %Y-%m-%d %H:%M
-longdatetimeformat = %Y-%m-%d %H:%M
-EOF
+khal_conf "$work/khal.conf" phone "$work/device2/calendar"
 has "$(timeout 30 khal -c "$work/khal.conf" list 2026-03-07 1d)" "Early Lunch with Ann"
 cat > "$work/khard.conf" <<EOF
 [addressbooks]

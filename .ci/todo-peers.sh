@@ -4,6 +4,7 @@
 # only, takes the same file and still shows its events. Usage:
 # .ci/todo-peers.sh BUILD_DIR
 set -eu
+. "$(dirname "$0")/lib.sh"
 build=$(cd "${1:-build}" && pwd)
 py=/usr/bin/python3  # Debian's, which has the packages below
 work=$(mktemp -d)
@@ -70,18 +71,7 @@ assert recs[4][82:94] == b'Photos first', recs[4][82:94]
 print('the to-dos come back into free slots: ok')
 PY
 
-cat > "$work/khal.conf" <<EOF2
-[calendars]
-[[deskward]]
-path = $work/khal-cal
-type = calendar
-[locale]
-timeformat = %H:%M
-dateformat = %Y-%m-%d
-longdateformat = %Y-%m-%d
-datetimeformat = %Y-%m-%d %H:%M
-longdatetimeformat = %Y-%m-%d %H:%M
-EOF2
+khal_conf "$work/khal.conf" deskward "$work/khal-cal"
 mkdir -p "$work/khal-cal"
 khal -c "$work/khal.conf" import --batch "$work/cal.ics"
 shown=$(khal -c "$work/khal.conf" list 2026-03-07 1d)
