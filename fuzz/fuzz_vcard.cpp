@@ -1,4 +1,5 @@
-// The vCard reader over any text, and the writer against it: the input's
+// The vCard reader over any text, against the first reader (the same cards,
+// property for property), and the writer against the reader: the input's
 // pieces (split at byte 0x1F) written as the components of one content line
 // and read back must come back equal, line ends as the writer spells them.
 #include <cstdlib>
@@ -7,6 +8,7 @@
 
 #include "exchange/vformat.h"
 #include "target.h"
+#include "../tests/vcard_reader_reference.h"
 
 namespace {
 
@@ -30,9 +32,21 @@ std::string LineEnds(const std::string& s) {
   return out;
 }
 
+bool SameCards(const std::vector<exchange::VCard>& a, const std::vector<exchange::VCard>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto& pa = a[i].properties;
+    const auto& pb = b[i].properties;
+    if (pa.size() != pb.size()) return false;
+    for (std::size_t k = 0; k < pa.size(); ++k)
+      if (pa[k].name != pb[k].name || pa[k].types != pb[k].types || pa[k].components != pb[k].components) return false;
+  }
+  return true;
+}
+
 int FuzzVcard(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  exchange::ParseVCards(text);
+  if (!SameCards(exchange::ParseVCards(text), reference::ParseVCards(text))) std::abort();
   const std::vector<std::string> pieces = Pieces(text);
   const std::string card = "BEGIN:VCARD\r\n" + exchange::ContentLine("TEL;TYPE=work,voice", pieces) + "END:VCARD\r\n";
   const std::vector<exchange::VCard> back = exchange::ParseVCards(card);

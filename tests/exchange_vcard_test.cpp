@@ -1,5 +1,7 @@
 // vCard export and import of the phone book, and the content-line format.
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/host/faults.h"
 #include "records/phonerec.h"
 #include "state/settings.h"
+#include "vcard_reader_reference.h"
 
 namespace {
 
@@ -214,6 +217,51 @@ TEST(VcardFormat, ParametersGroupsAndEscapes) {
   ASSERT_NE(adr, nullptr);
   EXPECT_EQ(adr->types, (std::vector<std::string>{"home", "pref"}));
   EXPECT_EQ(adr->components, (std::vector<std::string>{"", "", "1 ; 2", "Town, X", "", "", ""}));
+}
+
+// The reader in use against the first, line-by-line one: the same cards,
+// property for property, for texts that take each of its paths (folds, soft
+// breaks, quotes, groups, escapes, charsets, line ends of every kind, cards
+// cut short) and for the kept vCard files.
+TEST(VcardFormat, EveryTextReadsAsTheFirstReaderReadsIt) {
+  const char* const texts[] = {
+      "",
+      "BEGIN:VCARD\r\nFN:A\r\nEND:VCARD\r\n",
+      "\xEF\xBB\xBF" "begin:vcard \nfn:B\nend:VCARD\t\n",
+      "BEGIN:VCARD\rFN:lone CR\rNOTE:a\r\n b\rEND:VCARD\r",
+      "BEGIN:VCARD\nNOTE:folded\n  with a space\n\tand a tab\nEND:VCARD\n",
+      " BEGIN:VCARD\nFN:a continuation with nothing before\n",
+      "BEGIN:VCARD\nNOTE;ENCODING=QUOTED-PRINTABLE:soft=\nbreak =3D=0D=0Aend=\n\nFN:x\nEND:VCARD\n",
+      "BEGIN:VCARD\nNOTE;QUOTED-PRINTABLE;CHARSET=ISO-8859-1:K=F6ln\nTEL;WORK;FAX:1\nEND:VCARD\n",
+      "BEGIN:VCARD\nNOTE;charset=latin1;CHARSET=utf-8:K\xf6ln\nN;CHARSET=windows-1252:\xe9\nEND:VCARD\n",
+      "BEGIN:VCARD\nitem1.TEL;type=\"CELL,voice\";x=\"a:b;c\":+1\nA.B.EMAIL;TYPE=a\\,b,c:e\nEND:VCARD\n",
+      "BEGIN:VCARD\nADR;TYPE=:;;1 \\; 2;Town\\, X;;;\nNOTE:a\\nb\\Nc\\\\d\\\nEND:VCARD\n",
+      "BEGIN:VCARD\nno colon here\n:no name\nFN;\"quoted:name\":v\n\"\";TYPE=\"\":w\nEND:VCARD\n",
+      "BEGIN:VCARD\nFN:first, never ended\nBEGIN:VCARD\nFN:second\nEND:VCARD\nFN:outside\n",
+      "END:VCARD\nFN:before any card\nBEGIN:VCARD\nBEGIN:VCALENDAR\nEND:VCARD\nBEGIN:VCARD\n",
+      "BEGIN:VCARD\nNOTE:a=\nNOTE;ENCODING=QUOTED-PRINTABLE:=\n=\n\nEND:VCARD",
+  };
+  const auto same = [](const std::string& text) {
+    const std::vector<exchange::VCard> got = exchange::ParseVCards(text);
+    const std::vector<exchange::VCard> want = reference::ParseVCards(text);
+    ASSERT_EQ(got.size(), want.size()) << text;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      ASSERT_EQ(got[i].properties.size(), want[i].properties.size()) << text;
+      for (std::size_t k = 0; k < got[i].properties.size(); ++k) {
+        const exchange::VProperty& g = got[i].properties[k];
+        const exchange::VProperty& w = want[i].properties[k];
+        EXPECT_EQ(g.name, w.name) << text;
+        EXPECT_EQ(g.types, w.types) << text;
+        EXPECT_EQ(g.components, w.components) << text;
+      }
+    }
+  };
+  for (const char* text : texts) same(text);
+  same(std::string("BEGIN:VCARD\nFN:a\0b\nEND:VCARD\n", 24));
+  for (const char* name : {"qp21.vcf", "work-cell-email.vcf"}) {
+    std::ifstream in(std::string(DK_SOURCE_DIR) + "/tests/data/exchange/" + name, std::ios::binary);
+    same(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  }
 }
 
 }  // namespace

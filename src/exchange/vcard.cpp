@@ -11,7 +11,9 @@
 #include "exchange/vcard.h"
 
 #include <cstdint>
-#include <set>
+#include <string_view>
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "exchange/cli.h"
@@ -94,17 +96,22 @@ void AppendCard(std::string& v, const PhoneRecord& r, std::uint32_t n) {
   v += "END:VCARD\r\n";
 }
 
-bool HasType(const VProperty& p, const char* type) {
+// `p` is named `name` (the sizes differ for most names, and are compared first).
+bool Named(const VProperty& p, std::string_view name) { return p.name == name; }
+
+bool HasType(const VProperty& p, std::string_view type) {
   for (const std::string& t : p.types)
     if (t == type) return true;
   return false;
 }
 
-std::string Text(const VProperty* p) {
-  if (p == nullptr) return std::string();
-  std::string s;
-  for (std::size_t i = 0; i < p->components.size(); ++i) s += (i ? ";" : "") + p->components[i];
-  return s;
+// The components of `p` joined by ';', into `out`.
+void TextInto(const VProperty& p, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < p.components.size(); ++i) {
+    if (i) out += ';';
+    out += p.components[i];
+  }
 }
 
 // The TEL wanted: work voice, work fax, or home (a TEL of type home, else
@@ -113,7 +120,7 @@ int Tel(const VCard& c, bool work, bool fax) {
   int any = -1;
   for (std::size_t i = 0; i < c.properties.size(); ++i) {
     const VProperty& p = c.properties[i];
-    if (p.name != "TEL") continue;
+    if (!Named(p, "TEL")) continue;
     const bool isFax = HasType(p, "fax");
     const bool isWork = HasType(p, "work");
     if (fax ? isFax : (!isFax && isWork == work)) {
@@ -136,8 +143,8 @@ std::string NameFromN(const VCard& c) {
 
 // The label of a property kept in a note line, "" for one that is not kept
 // there (those the fields take, and what means nothing to the book).
-std::string ExtraLabel(const VProperty& p) {
-  if (p.name == "TEL") {
+std::string_view ExtraLabel(const VProperty& p) {
+  if (Named(p, "TEL")) {
     if (HasType(p, "cell")) return "Cell";
     if (HasType(p, "fax")) return "Fax";
     if (HasType(p, "pager")) return "Pager";
@@ -145,14 +152,14 @@ std::string ExtraLabel(const VProperty& p) {
     if (HasType(p, "work")) return "Work";
     return "Phone";
   }
-  static const std::pair<const char*, const char*> kLabels[] = {
+  static constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
       {"EMAIL", "Email"},       {"URL", "URL"},          {"BDAY", "Birthday"}, {"ANNIVERSARY", "Anniversary"},
       {"NICKNAME", "Nickname"}, {"ADR", "Address"},      {"ORG", "Organization"}, {"TITLE", "Title"},
       {"ROLE", "Role"},         {"IMPP", "Messaging"},
   };
   for (const auto& [name, label] : kLabels)
-    if (p.name == name) return label;
-  return std::string();
+    if (Named(p, name)) return label;
+  return std::string_view();
 }
 
 std::string ExtraValue(const VProperty& p) {
@@ -162,100 +169,120 @@ std::string ExtraValue(const VProperty& p) {
   return v;
 }
 
+// The fields 1-16 of a card in UTF-8, and the room their reading reuses
+// from one card to the next.
 struct CardFields {
   std::vector<std::string> f = std::vector<std::string>(phonebook::kFieldCount + 1);  // 1-16, UTF-8
   std::vector<std::string> leftOut;  // what found no free note line: NOTE, or LABEL of a property
+  std::vector<bool> used;            // the card's properties that have a field
+  std::string note;
 };
 
 // The fields 1-16 of a card, in UTF-8, by the kind of the book. What has no
 // field of its own goes into the note lines after the card's NOTE, in the
 // card's order, as "LABEL: value".
-CardFields FieldsOf(const VCard& c) {
-  CardFields out;
+void FieldsInto(const VCard& c, CardFields& out) {
   std::vector<std::string>& f = out.f;
-  std::vector<bool> used(c.properties.size(), false);
-  const auto take = [&](const char* name) -> std::string {
+  for (std::string& field : f) field.clear();
+  out.leftOut.clear();
+  std::vector<bool>& used = out.used;
+  used.assign(c.properties.size(), false);
+  // The first property of that name into `into` ("" when there is none).
+  const auto take = [&](std::string_view name, std::string& into) {
+    into.clear();
     for (std::size_t i = 0; i < c.properties.size(); ++i)
-      if (c.properties[i].name == name) {
+      if (Named(c.properties[i], name)) {
         used[i] = true;
-        return Text(&c.properties[i]);
+        TextInto(c.properties[i], into);
+        return;
       }
-    return std::string();
   };
-  const auto tel = [&](bool work, bool fax) -> std::string {
+  const auto tel = [&](bool work, bool fax, std::string& into) {
+    into.clear();
     const int i = Tel(c, work, fax);
-    if (i < 0) return std::string();
+    if (i < 0) return;
     used[static_cast<std::size_t>(i)] = true;
-    return Text(&c.properties[static_cast<std::size_t>(i)]);
+    TextInto(c.properties[static_cast<std::size_t>(i)], into);
   };
   const auto address = [&](int first) {
     for (std::size_t i = 0; i < c.properties.size(); ++i) {
-      if (c.properties[i].name != "ADR") continue;
+      if (!Named(c.properties[i], "ADR")) continue;
       used[i] = true;
       const std::vector<std::string>& parts = c.properties[i].components;
       for (int k = 0; k < 4; ++k) {
         const std::size_t at = 2 + static_cast<std::size_t>(k);
-        f[static_cast<std::size_t>(first + k)] = at < parts.size() ? parts[at] : std::string();
+        if (at < parts.size()) f[static_cast<std::size_t>(first + k)] = parts[at];
       }
       return;
     }
   };
-  std::vector<std::string> notes;
-  const std::string note = take("NOTE");
-  for (std::size_t at = 0; !note.empty() && at <= note.size();) {
-    const std::size_t nl = note.find('\n', at);
-    notes.push_back(note.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
-    if (!notes.back().empty() && notes.back().back() == '\r') notes.back().pop_back();  // CR LF inside the value
-    if (nl == std::string::npos) break;
-    at = nl + 1;
-  }
-  std::string name = take("FN");
-  take("N");
+  std::string& note = out.note;
+  take("NOTE", note);
+  std::string name;
+  take("FN", name);
+  std::string none;
+  take("N", none);
   if (name.empty()) name = NameFromN(c);
   int k;
   if (Business()) {
     for (std::size_t i = 0; i < c.properties.size(); ++i)
-      if (c.properties[i].name == "ORG") {
+      if (Named(c.properties[i], "ORG")) {
         used[i] = true;
         if (!c.properties[i].components.empty()) f[1] = c.properties[i].components[0];
         break;
       }
     f[2] = name;
     if (f[2] == f[1] && !f[1].empty()) f[2].clear();  // a company without a contact
-    f[3] = take("TITLE");
-    f[4] = tel(true, false);
-    if (f[4].empty()) f[4] = tel(false, false);
-    f[5] = tel(true, true);
+    take("TITLE", f[3]);
+    tel(true, false, f[4]);
+    if (f[4].empty()) tel(false, false, f[4]);
+    tel(true, true, f[5]);
     address(6);
     k = 10;
   } else {
     f[1] = name;
-    f[2] = tel(false, false);
-    f[3] = tel(true, false);
+    tel(false, false, f[2]);
+    tel(true, false, f[3]);
     address(4);
     k = 8;
   }
+  // The lines of NOTE, an empty one and an empty last one kept; a line of
+  // CR LF inside the value loses its CR.
   const int firstNote = k;
   bool noteCut = false;
-  for (const std::string& line : notes) {
+  for (std::size_t at = 0; !note.empty() && at <= note.size();) {
+    const std::size_t nl = note.find('\n', at);
+    std::string_view line = std::string_view(note).substr(at, nl == std::string::npos ? std::string::npos : nl - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (k > phonebook::kFieldCount) {
       noteCut = true;
-      continue;
+    } else {
+      f[static_cast<std::size_t>(k++)] = line;
     }
-    f[static_cast<std::size_t>(k++)] = line;
+    if (nl == std::string::npos) break;
+    at = nl + 1;
   }
   if (noteCut) out.leftOut.push_back("NOTE past its line " + std::to_string(phonebook::kFieldCount - firstNote + 1));
   for (std::size_t i = 0; i < c.properties.size(); ++i) {
     if (used[i]) continue;
-    const std::string label = ExtraLabel(c.properties[i]);
+    const std::string_view label = ExtraLabel(c.properties[i]);
+    if (label.empty()) continue;
     const std::string value = ExtraValue(c.properties[i]);
-    if (label.empty() || value.empty()) continue;
+    if (value.empty()) continue;
     if (k > phonebook::kFieldCount) {
-      out.leftOut.push_back(label);
+      out.leftOut.emplace_back(label);
       continue;
     }
-    f[static_cast<std::size_t>(k++)] = label + ": " + value;
+    std::string& line = f[static_cast<std::size_t>(k++)];
+    line.assign(label);
+    line += ": ";
+    line += value;
   }
+}
+
+CardFields FieldsOf(const VCard& c) {
+  CardFields out;
+  FieldsInto(c, out);
   return out;
 }
 
@@ -330,10 +357,60 @@ VcardImport ImportCards(const std::string& vcfText, bool dryRun) {
 
 namespace {
 
+// The first two fields of every card in the book, as one key each (the
+// first one's length, then both), in one open-addressed table of their
+// hashes: a 100,000-card book is looked up without a node per card.
+class BookKeys {
+ public:
+  // Adds the card's key; false when it was there already.
+  bool Insert(std::string_view first, std::string_view second) {
+    key_.assign(1, static_cast<char>(first.size()));
+    key_ += first;
+    key_ += second;
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    const std::uint64_t hash = std::hash<std::string_view>()(key_) | 1;  // 0 marks a free slot
+    std::size_t at = hash & (slots_.size() - 1);
+    for (; slots_[at].hash != 0; at = (at + 1) & (slots_.size() - 1))
+      if (slots_[at].hash == hash && std::string_view(keys_).substr(slots_[at].at, slots_[at].length) == key_)
+        return false;
+    slots_[at] = {hash, keys_.size(), key_.size()};
+    keys_ += key_;
+    ++count_;
+    return true;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t hash;
+    std::size_t at, length;  // of the key in keys_
+  };
+  void Grow() {
+    std::vector<Slot> old(std::max<std::size_t>(1024, slots_.size() * 2), Slot{0, 0, 0});
+    old.swap(slots_);
+    for (const Slot& s : old) {
+      if (s.hash == 0) continue;
+      std::size_t at = s.hash & (slots_.size() - 1);
+      while (slots_[at].hash != 0) at = (at + 1) & (slots_.size() - 1);
+      slots_[at] = s;
+    }
+  }
+  std::vector<Slot> slots_;  // a power of two of them, at most half taken
+  std::string keys_;  // every key, one after another
+  std::size_t count_ = 0;
+  std::string key_;
+};
+
+// Text that is the same in code page 437: printable ASCII alone.
+bool PlainAscii(std::string_view s) {
+  for (const char c : s)
+    if (c < 0x20 || c >= 0x7F) return false;
+  return true;
+}
+
 void ImportInto(const std::string& vcfText, bool dryRun, VcardImport& result) {
   state::LoadSettings();
   // What the book holds: the first two fields of every card, and the free records.
-  std::set<std::pair<std::string, std::string>> present;
+  BookKeys present;
   std::vector<std::uint32_t> freeRecords;
   plat::IoResult();
   phonebook::OpenPhoneFile(phonebook::kPhoneFile);
@@ -343,7 +420,7 @@ void ImportInto(const std::string& vcfText, bool dryRun, VcardImport& result) {
     if (f[0].empty() && f[1].empty()) {
       freeRecords.push_back(n);
     } else {
-      present.insert({std::string(f[0]), std::string(f[1])});
+      present.Insert(f[0], f[1]);
     }
     return true;
   });
@@ -365,31 +442,36 @@ void ImportInto(const std::string& vcfText, bool dryRun, VcardImport& result) {
     }
     adding.clear();
   };
+  CardFields got;
+  std::string converted;
+  std::vector<int> cut;
+  PhoneRecord r;
   // One card at a time, as the file is read: the run never holds them all.
   ForEachVCard(vcfText, [&](const VCard& card) {
     ++result.cards;
-    const CardFields got = FieldsOf(card);
-    const std::vector<std::string>& fields = got.f;
-    PhoneRecord r;
+    FieldsInto(card, got);
     phonebook::ClearRecord(r);
     int replaced = 0;
-    std::vector<int> cut;
+    cut.clear();
     for (int k = 1; k <= phonebook::kFieldCount; ++k) {
-      const std::string text = plat::Utf8ToCp437(fields[static_cast<std::size_t>(k)], '?', replaced);
+      const std::string& field = got.f[static_cast<std::size_t>(k)];
+      std::string_view text = field;
+      if (!PlainAscii(field)) {
+        converted = plat::Utf8ToCp437(field, '?', replaced);
+        text = converted;
+      }
       if (static_cast<int>(text.size()) > phonebook::Capacity(k)) cut.push_back(k);
-      phonebook::SetField(r, k, text);
+      if (!text.empty()) phonebook::SetField(r, k, text);  // an empty field is as the clearing left it
     }
-    const std::string label = Label(r);
-    const std::pair<std::string, std::string> key = {phonebook::FieldText(r, 1), phonebook::FieldText(r, 2)};
-    if (key.first.empty() && key.second.empty()) {
+    if (phonebook::FieldView(r, 1).empty() && phonebook::FieldView(r, 2).empty()) {
       result.problems.push_back("a card with no name (FN, N or ORG) was skipped");
       return;
     }
-    if (present.count(key) != 0) {
+    if (!present.Insert(phonebook::FieldView(r, 1), phonebook::FieldView(r, 2))) {
       ++result.skipped;
       return;
     }
-    present.insert(key);
+    const std::string label = Label(r);
     // What did not fit is told only of a card that goes into the phone book.
     for (const int k : cut)
       result.problems.push_back("field " + std::to_string(k) + " of \"" + label + "\" was cut to " +
@@ -447,9 +529,9 @@ std::vector<std::string> CardFieldValues(const VCard& card) {
 }
 
 std::string ExtraNoteLine(const VProperty& p) {
-  const std::string label = ExtraLabel(p);
-  const std::string value = ExtraValue(p);
-  return label.empty() || value.empty() ? std::string() : label + ": " + value;
+  const std::string_view label = ExtraLabel(p);
+  const std::string value = label.empty() ? std::string() : ExtraValue(p);
+  return value.empty() ? std::string() : std::string(label) + ": " + value;
 }
 
 }  // namespace exchange

@@ -47,7 +47,10 @@ int VcardMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
   const VcardImport result = ImportCards(text, line.Has("dry-run"));
   std::string().swap(text);  // read whole; not needed for the report
   std::string changes;
-  for (const std::string& c : result.changes) changes += c + "\n";
+  for (const std::string& c : result.changes) {
+    changes += c;
+    changes += '\n';
+  }
   const bool written = WriteOutput(out, changes, "dkvcard", err);
   Report(result.problems, err, "dkvcard: ");
   if (result.skipped > 0) std::fprintf(err, "dkvcard: %d card(s) already in the phone book were skipped\n", result.skipped);

@@ -2,6 +2,7 @@
 #include "exchange/vformat.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -9,82 +10,138 @@ namespace exchange {
 
 namespace {
 
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
+char UpperOf(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char LowerOf(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// `s` equals `word` (upper case) without regard to ASCII case.
+bool IsWord(std::string_view s, std::string_view word) {
+  if (s.size() != word.size()) return false;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (UpperOf(s[i]) != word[i]) return false;
+  return true;
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
+// `s` holds `word` (upper case) without regard to ASCII case.
+bool HoldsWord(std::string_view s, std::string_view word) {
+  for (std::size_t at = 0; at + word.size() <= s.size(); ++at)
+    if (IsWord(s.substr(at, word.size()), word)) return true;
+  return false;
 }
 
-// Splits at unescaped `sep` and removes the escapes.
-std::vector<std::string> SplitValue(const std::string& value, char sep) {
-  std::vector<std::string> parts(1);
-  const char stops[] = {'\\', sep, '\0'};
+// The next of `parts` to fill, emptied; `used` counts those filled. The
+// strings are kept from one line to the next, so a card's values are
+// copied into room they already have.
+std::string& NextPart(std::vector<std::string>& parts, std::size_t& used) {
+  if (used == parts.size()) {
+    parts.emplace_back();
+  } else {
+    parts[used].clear();
+  }
+  return parts[used++];
+}
+
+// Splits at unescaped `sep` and removes the escapes ("\n" and "\N" are a
+// line end, a backslash at the very end stays), into `parts`.
+void SplitValue(std::string_view value, char sep, std::vector<std::string>& parts) {
+  std::size_t used = 0;
+  std::string* part = &NextPart(parts, used);
+  if (std::memchr(value.data(), sep, value.size()) == nullptr &&
+      std::memchr(value.data(), '\\', value.size()) == nullptr) {
+    part->assign(value);  // one part, nothing escaped: most values
+    parts.resize(used);
+    return;
+  }
   std::size_t at = 0;
   while (at < value.size()) {
-    const std::size_t stop = value.find_first_of(stops, at);
-    parts.back().append(value, at, stop == std::string::npos ? std::string::npos : stop - at);
-    if (stop == std::string::npos) break;
+    std::size_t stop = at;
+    while (stop < value.size() && value[stop] != '\\' && value[stop] != sep) ++stop;
+    part->append(value.data() + at, stop - at);
+    if (stop == value.size()) break;
     if (value[stop] == sep) {
-      parts.emplace_back();
+      part = &NextPart(parts, used);
       at = stop + 1;
     } else if (stop + 1 < value.size()) {
       const char n = value[stop + 1];
-      parts.back().push_back(n == 'n' || n == 'N' ? '\n' : n);
+      part->push_back(n == 'n' || n == 'N' ? '\n' : n);
       at = stop + 2;
     } else {
-      parts.back().push_back('\\');  // a backslash at the very end stays
+      part->push_back('\\');
       at = stop + 1;
     }
   }
-  return parts;
+  parts.resize(used);
 }
 
-// The part of a content line before its value, upper case ("" when it has no ':').
-std::string HeadOf(const std::string& line) {
+// Where the value of a content line begins: the first ':' outside double
+// quotes; npos when there is none. `quotes` tells whether a '"' comes before it.
+std::size_t ValueColon(std::string_view line, bool& quotes) {
+  quotes = false;
+  const void* colon = std::memchr(line.data(), ':', line.size());
+  if (colon == nullptr) return std::string_view::npos;
+  const std::size_t first = static_cast<std::size_t>(static_cast<const char*>(colon) - line.data());
+  if (std::memchr(line.data(), '"', first) == nullptr) return first;  // no quote before it: the usual line
+  quotes = true;
   bool quoted = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '"') quoted = !quoted;
-    if (!quoted && line[i] == ':') return Upper(line.substr(0, i));
+    if (!quoted && line[i] == ':') return i;
   }
-  return std::string();
+  return std::string_view::npos;
 }
 
-bool QuotedPrintable(const std::string& head) { return head.find("QUOTED-PRINTABLE") != std::string::npos; }
+// A line whose parameters name QUOTED-PRINTABLE anywhere.
+bool QuotedPrintable(std::string_view line) {
+  bool quotes;
+  const std::size_t colon = ValueColon(line, quotes);
+  return colon != std::string_view::npos && HoldsWord(line.substr(0, colon), "QUOTED-PRINTABLE");
+}
 
 // Logical lines: a line that begins with a space or a tab continues the one
 // before (the folding of RFC 6350 and 2425); a quoted-printable value that
 // ends with '=' goes on in the next line (vCard 2.1's soft line break).
-// Each content line of the text, unfolded (a folded line's continuation, or
-// a quoted-printable value's soft line break, joined to it), handed to `use`
-// one at a time.
-void ForEachUnfolded(const std::string& text, const std::function<void(const std::string&)>& use) {
-  std::string line;
+// Each content line of the text, unfolded, is handed to `use` one at a
+// time; a line that was not folded is handed on where it stands in `text`.
+template <typename Use>
+void ForEachUnfolded(std::string_view text, Use&& use) {
+  std::string joined;     // a line made of more than one physical line
+  std::string_view line;  // the line so far: in `text`, or `joined`
+  bool inJoined = false;
   bool have = false;
   bool softBreak = false;
-  std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a byte order mark
+  std::size_t at = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;  // a byte order mark
+  std::size_t lf = 0;  // the next LF at or after `at`, or the end; looked for again once passed
+  bool lfKnown = false;
+  const auto join = [&] {
+    if (!inJoined) joined.assign(line);
+    inJoined = true;
+  };
   while (at < text.size()) {
     // The next physical line, ended by CR LF, LF or a lone CR.
-    std::size_t end = at;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-    const std::string_view physical(text.data() + at, end - at);
+    if (!lfKnown || lf < at) {
+      const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
+      lf = found == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+      lfKnown = true;
+    }
+    const void* cr = std::memchr(text.data() + at, '\r', lf - at);
+    const std::size_t end = cr == nullptr ? lf : static_cast<std::size_t>(static_cast<const char*>(cr) - text.data());
+    const std::string_view physical = text.substr(at, end - at);
     at = end == text.size() ? end : end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     if (softBreak) {
-      line.pop_back();  // the '='
-      line += physical;
+      join();
+      joined.pop_back();  // the '='
+      joined += physical;
+      line = joined;
     } else if (!physical.empty() && (physical[0] == ' ' || physical[0] == '\t') && have) {
-      line += physical.substr(1);
+      join();
+      joined += physical.substr(1);
+      line = joined;
     } else {
       if (have) use(line);
-      line.assign(physical);
+      line = physical;
+      inJoined = false;
       have = true;
     }
-    softBreak = !line.empty() && line.back() == '=' && QuotedPrintable(HeadOf(line));
+    softBreak = !line.empty() && line.back() == '=' && QuotedPrintable(line);
   }
   if (have) use(line);
 }
@@ -96,23 +153,21 @@ int HexDigit(char c) {
   return -1;
 }
 
-std::string DecodeQuotedPrintable(const std::string& v) {
-  std::string out;
+void DecodeQuotedPrintable(std::string_view v, std::string& out) {
+  out.clear();
   for (std::size_t i = 0; i < v.size(); ++i) {
-    if (v[i] == '=' && i + 2 < v.size() && HexDigit(v[i + 1]) >= 0 &&
-        HexDigit(v[i + 2]) >= 0) {
+    if (v[i] == '=' && i + 2 < v.size() && HexDigit(v[i + 1]) >= 0 && HexDigit(v[i + 2]) >= 0) {
       out.push_back(static_cast<char>(HexDigit(v[i + 1]) * 16 + HexDigit(v[i + 2])));
       i += 2;
     } else {
       out.push_back(v[i]);
     }
   }
-  return out;
 }
 
 // ISO-8859-1 (and the printable part of Windows-1252 that it shares) as UTF-8.
-std::string Latin1ToUtf8(const std::string& v) {
-  std::string out;
+void Latin1ToUtf8(std::string_view v, std::string& out) {
+  out.clear();
   for (const char ch : v) {
     const auto c = static_cast<unsigned char>(ch);
     if (c < 0x80) {
@@ -122,56 +177,117 @@ std::string Latin1ToUtf8(const std::string& v) {
       out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
   }
-  return out;
 }
 
-// name[;param...]:value, with quoted parameter values that may hold ':' or ';'.
-bool ParseLine(const std::string& line, VProperty& p) {
-  std::size_t i = 0;
-  bool quoted = false;
-  std::vector<std::string> head(1);
-  for (; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted && c == ':') {
-      break;
-    } else if (!quoted && c == ';') {
-      head.emplace_back();
-    } else {
-      head.back().push_back(c);
-    }
-  }
-  if (i >= line.size()) return false;
-  std::string name = Upper(head[0]);
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos) name.erase(0, dot + 1);  // the group
-  p.name = name;
+// Room a line's reading reuses from one line to the next.
+struct LineRoom {
+  std::vector<std::string> heads;  // the name and parameters, quotes taken out
+  std::vector<std::string> typeList;
+  std::string decoded, converted;
+};
+
+// name[;param...]:value, with quoted parameter values that may hold ':' or
+// ';' (the quotes themselves are dropped). `p` is filled anew; on false (no
+// ':' outside quotes) it is left in no particular state.
+bool ParseLine(std::string_view line, VProperty& p, LineRoom& room) {
+  bool quotes;
+  const std::size_t colon = ValueColon(line, quotes);
+  if (colon == std::string_view::npos) return false;
+  const std::string_view head = line.substr(0, colon);
+  // The name and each parameter, split at ';' outside quotes. A part with
+  // no quote in it is read where it stands; one with quotes is copied
+  // without them.
+  std::size_t types = 0;
   bool qp = false;
-  std::string charset;
-  for (std::size_t k = 1; k < head.size(); ++k) {
-    const std::size_t eq = head[k].find('=');
-    const std::string key = Upper(head[k].substr(0, eq));
-    const std::string value = eq == std::string::npos ? std::string() : Upper(head[k].substr(eq + 1));
-    if (eq == std::string::npos) {
-      if (key == "QUOTED-PRINTABLE") {
+  bool latin1 = false;
+  const auto addType = [&](std::string_view t) {
+    std::string& type = NextPart(p.types, types);
+    type.assign(t);
+    for (char& c : type) c = LowerOf(c);
+  };
+  const auto param = [&](std::string_view part) {
+    const std::size_t eq = part.find('=');
+    if (eq == std::string_view::npos) {
+      if (IsWord(part, "QUOTED-PRINTABLE")) {
         qp = true;  // vCard 2.1 names the encoding alone
       } else {
-        p.types.push_back(Lower(head[k]));  // vCard 2.1: TEL;WORK;FAX
+        addType(part);  // vCard 2.1: TEL;WORK;FAX
       }
-    } else if (key == "TYPE") {
-      for (const std::string& t : SplitValue(head[k].substr(eq + 1), ',')) p.types.push_back(Lower(t));
-    } else if (key == "ENCODING") {
-      qp = qp || value == "QUOTED-PRINTABLE";
-    } else if (key == "CHARSET") {
-      charset = value;
+      return;
     }
+    const std::string_view key = part.substr(0, eq);
+    const std::string_view value = part.substr(eq + 1);
+    if (IsWord(key, "TYPE")) {
+      if (value.find_first_of("\\,") == std::string_view::npos) {
+        addType(value);
+      } else {
+        SplitValue(value, ',', room.typeList);
+        for (const std::string& t : room.typeList) addType(t);
+      }
+    } else if (IsWord(key, "ENCODING")) {
+      qp = qp || IsWord(value, "QUOTED-PRINTABLE");
+    } else if (IsWord(key, "CHARSET")) {
+      latin1 = IsWord(value, "ISO-8859-1") || IsWord(value, "LATIN1") || IsWord(value, "WINDOWS-1252");
+    }
+  };
+  const auto name = [&](std::string_view part) {
+    const std::size_t dot = part.rfind('.');
+    if (dot != std::string_view::npos) part.remove_prefix(dot + 1);  // the group
+    p.name.assign(part);
+    for (char& c : p.name) c = UpperOf(c);
+  };
+  std::size_t parts = 0;
+  const auto take = [&](std::string_view part) {
+    if (parts++ == 0) {
+      name(part);
+    } else {
+      param(part);
+    }
+  };
+  if (!quotes) {
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < head.size(); ++at)
+      if (head[at] == ';') {
+        take(head.substr(from, at - from));
+        from = at + 1;
+      }
+    take(head.substr(from));
+  } else {
+    std::size_t used = 0;
+    std::string* part = &NextPart(room.heads, used);
+    bool quoted = false;
+    for (const char c : head) {
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (!quoted && c == ';') {
+        part = &NextPart(room.heads, used);
+      } else {
+        part->push_back(c);
+      }
+    }
+    for (std::size_t k = 0; k < used; ++k) take(room.heads[k]);
   }
-  std::string value = line.substr(i + 1);
-  if (qp) value = DecodeQuotedPrintable(value);
-  if (charset == "ISO-8859-1" || charset == "LATIN1" || charset == "WINDOWS-1252") value = Latin1ToUtf8(value);
-  p.components = SplitValue(value, ';');
+  p.types.resize(types);
+  std::string_view value = line.substr(colon + 1);
+  if (qp) {
+    DecodeQuotedPrintable(value, room.decoded);
+    value = room.decoded;
+  }
+  if (latin1) {
+    Latin1ToUtf8(value, room.converted);
+    value = room.converted;
+  }
+  SplitValue(value, ';', p.components);
   return true;
+}
+
+// BEGIN:VCARD or END:VCARD, the value's case and trailing blanks aside
+// ("BEGIN:VCARD " as some programs write it).
+bool NamesVCard(const VProperty& p) {
+  std::string_view v = p.components.empty() ? std::string_view() : std::string_view(p.components[0]);
+  const std::size_t last = v.find_last_not_of(" \t");
+  v = v.substr(0, last == std::string_view::npos ? 0 : last + 1);
+  return IsWord(v, "VCARD");
 }
 
 }  // namespace
@@ -277,22 +393,31 @@ std::string ContentLine(const std::string& nameAndParams, const std::vector<std:
 
 void ForEachVCard(const std::string& text, const std::function<void(const VCard&)>& use) {
   VCard card;
+  // The properties of the card before, kept for their room: the next card
+  // is read into strings and vectors that already have it.
+  std::vector<VProperty> spare;
+  VProperty p;
+  LineRoom room;
   bool started = false;  // a BEGIN was seen: the card is handed on at the next BEGIN or the end
   bool inside = false;
-  ForEachUnfolded(text, [&](const std::string& line) {
-    VProperty p;
-    if (!ParseLine(line, p)) return;
-    std::string value = p.components.empty() ? std::string() : Upper(p.components[0]);
-    value.erase(value.find_last_not_of(" \t") + 1);  // "BEGIN:VCARD " as some programs write it
-    if (p.name == "BEGIN" && value == "VCARD") {
+  ForEachUnfolded(text, [&](std::string_view line) {
+    if (!ParseLine(line, p, room)) return;
+    if (p.name == std::string_view("BEGIN") && NamesVCard(p)) {
       if (started) use(card);
-      card = VCard{};
+      for (VProperty& kept : card.properties) spare.push_back(std::move(kept));
+      card.properties.clear();
       started = true;
       inside = true;
-    } else if (p.name == "END" && value == "VCARD") {
+    } else if (p.name == std::string_view("END") && NamesVCard(p)) {
       inside = false;
     } else if (inside) {
       card.properties.push_back(std::move(p));
+      if (spare.empty()) {
+        p = VProperty{};
+      } else {
+        p = std::move(spare.back());
+        spare.pop_back();
+      }
     }
   });
   if (started) use(card);

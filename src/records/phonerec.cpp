@@ -56,14 +56,16 @@ const PhoneText& Field(const PhoneRecord& r, int k) { return FieldOf(r, k); }
 
 int Capacity(int k) { return ClampK(k) <= kWideFields ? kWideBytes - 1 : kNarrowBytes - 1; }
 
-std::string FieldText(const PhoneRecord& r, int k) {
+std::string FieldText(const PhoneRecord& r, int k) { return std::string(FieldView(r, k)); }
+
+std::string_view FieldView(const PhoneRecord& r, int k) {
   const PhoneText& t = Field(r, k);
   const int cap = Capacity(k);
   const int length = t.length > cap ? cap : t.length;
-  return std::string(reinterpret_cast<const char*>(t.chars), static_cast<std::size_t>(length));
+  return std::string_view(reinterpret_cast<const char*>(t.chars), static_cast<std::size_t>(length));
 }
 
-void SetField(PhoneRecord& r, int k, const std::string& value) {
+void SetField(PhoneRecord& r, int k, std::string_view value) {
   PhoneText& t = Field(r, k);
   const std::size_t cap = static_cast<std::size_t>(Capacity(k));
   const std::size_t length = value.size() > cap ? cap : value.size();

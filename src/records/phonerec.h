@@ -39,7 +39,8 @@ PhoneText& Field(PhoneRecord& r, int k);
 const PhoneText& Field(const PhoneRecord& r, int k);
 int Capacity(int k);
 std::string FieldText(const PhoneRecord& r, int k);
-void SetField(PhoneRecord& r, int k, const std::string& value);
+std::string_view FieldView(const PhoneRecord& r, int k);  // the same, in the record
+void SetField(PhoneRecord& r, int k, std::string_view value);
 // All sixteen fields empty, every byte zero (nothing of a deleted card stays).
 void ClearRecord(PhoneRecord& r);
 

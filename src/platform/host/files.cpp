@@ -21,6 +21,7 @@
 
 #include "platform/core/exitcode.h"
 #include "platform/host/faults.h"
+#include "platform/host/flushahead.h"
 #include "platform/host/hostio.h"
 #include "platform/host/journal.h"
 #include "platform/host/rescue.h"
@@ -153,6 +154,11 @@ bool NameLost(const RecordChannel& ch) {
 }
 
 int EndSave(RecordChannel& ch) {
+  ch.unflushed = 0;
+  // A flush begun meanwhile is waited for, and its failure is this one's:
+  // the disk may have dropped what it could not write.
+  const int ahead = ch.fd >= 0 ? flushahead::Settle(ch.fd) : 0;
+  if (ahead != 0) return ahead;
   if (!ch.changed && ch.journal.fd < 0) return 0;
   if (ch.changed && ch.fd >= 0 && NameLost(ch)) {
     journal::Drop(ch.journal);
@@ -186,6 +192,9 @@ bool Journaled(const RecordChannel& ch, std::uint32_t n) {
     if (k == n) return true;
   return false;
 }
+
+// How much a save adds in runs before a flush of it is begun beside it.
+constexpr std::uint64_t kFlushAheadBytes = 8u << 20;
 
 // Writes record n (at most one past the last whole record). On any failure
 // the file is put back as it was: the bytes the record covered are written
@@ -243,6 +252,18 @@ int WriteRecord(RecordChannel& ch, std::uint32_t n, const std::uint8_t* buf, boo
   if (err == 0 && overwrite && !addedBySave && !Journaled(ch, n)) err = journal::Keep(ch.journal, n, before.data(), ch.recordSize);
   if (err == 0 && ch.journal.fd >= 0) err = journal::Flush(ch.journal);
   if (err == 0) err = hostio::WriteWhole(ch.fd, buf, static_cast<std::size_t>(records) * ch.recordSize, off);
+  // Many records at once (an import's run): the disk may take them while
+  // the next run is made, and a flush of what came before is begun each
+  // time enough more has been written.
+  if (err == 0 && records > 1) {
+    const std::size_t length = static_cast<std::size_t>(records) * ch.recordSize;
+    hostio::StartWriteBack(ch.fd, off, length);
+    ch.unflushed += length;
+    if (ch.unflushed >= kFlushAheadBytes) {
+      flushahead::Request(ch.fd);
+      ch.unflushed = 0;
+    }
+  }
   if (err == 0) {
     ch.changed = true;
     // A batch (an import, a sync) keeps only the record numbers: nothing of

@@ -47,6 +47,7 @@ struct RecordChannel {
   std::uint64_t sizeBefore = 0;  // the file's size at the save's first write
   journal::Journal journal;
   std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> written;
+  std::uint64_t unflushed = 0;  // bytes added in runs since a flush was last begun (flushahead.h)
 };
 
 // Closes the channel if open, then opens the existing file for reading and

@@ -74,6 +74,10 @@ int SyncData(int fd) {
   return 0;
 }
 
+void StartWriteBack(int fd, off_t at, std::size_t len) {
+  (void)::sync_file_range(fd, at, static_cast<off_t>(len), SYNC_FILE_RANGE_WRITE);  // a hint: a refusal changes nothing
+}
+
 int SyncDirectory(const std::string& dir) {
   if (const int injected = faults::NextWriteFault(); injected != 0) return injected;
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

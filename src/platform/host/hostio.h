@@ -33,6 +33,11 @@ int SyncDirectory(const std::string& dir);
 int Remove(const std::string& path);
 int Truncate(int fd, off_t size);
 
+// Asks the kernel to begin writing bytes [at, at + len) of the file to the
+// disk now, without waiting: a long save's later flush then has less left
+// to do. Durability still comes from SyncData alone.
+void StartWriteBack(int fd, off_t at, std::size_t len);
+
 // The directory part of a path ("." when it has none).
 std::string DirectoryOf(const std::string& path);
 
