@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <cstring>
 
@@ -24,26 +25,58 @@ int UsageMistake(const char* program, std::FILE* err) {
   return 2;
 }
 
-bool ReadInputFile(const std::string& path, std::string& text, const char* program, std::FILE* err) {
+namespace {
+
+// The checks around reading an input file whole: `read` reads at most the
+// limit it is given and says how much it got, or fails with errno set;
+// `drop` lets go of what it read.
+bool ReadChecked(const std::string& path, const char* program, std::FILE* err,
+                 const std::function<bool(std::size_t limit, std::size_t& size)>& read,
+                 const std::function<void()>& drop) {
   const auto tooLarge = [&] {
     std::fprintf(err, "%s: %s is larger than %zu MiB, the most an import reads; nothing was imported\n", program,
                  path.c_str(), kInputLimit >> 20);
-    text.clear();
+    drop();
     return false;
   };
   // Refused by its size before a byte is read; a file that grows meanwhile
   // is caught by the limit of the reading.
   std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kInputLimit) return tooLarge();
+  const auto fileSize = std::filesystem::file_size(path, ec);
+  if (!ec && fileSize > kInputLimit) return tooLarge();
   errno = 0;
-  if (!plat::ReadWholeFile(path, text, kInputLimit + 1)) {
+  std::size_t size = 0;
+  if (!read(kInputLimit + 1, size)) {
     const int why = errno;
     std::fprintf(err, "%s: cannot read %s: %s\n", program, path.c_str(),
                  why != 0 ? std::strerror(why) : "not a regular file");
     return false;
   }
-  return text.size() <= kInputLimit || tooLarge();
+  return size <= kInputLimit || tooLarge();
+}
+
+}  // namespace
+
+bool ReadInputFile(const std::string& path, std::string& text, const char* program, std::FILE* err) {
+  return ReadChecked(
+      path, program, err,
+      [&](std::size_t limit, std::size_t& size) {
+        const bool ok = plat::ReadWholeFile(path, text, limit);
+        size = text.size();
+        return ok;
+      },
+      [&] { text.clear(); });
+}
+
+bool ReadInputFile(const std::string& path, plat::FileText& text, const char* program, std::FILE* err) {
+  return ReadChecked(
+      path, program, err,
+      [&](std::size_t limit, std::size_t& size) {
+        const bool ok = text.Read(path, limit);
+        size = text.Text().size();
+        return ok;
+      },
+      [&] { text.Free(); });
 }
 
 void CheckedOutput::Write(std::string_view text) {

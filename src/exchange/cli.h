@@ -8,6 +8,7 @@
 
 #include "platform/core/cmdline.h"
 #include "platform/core/exitcode.h"
+#include "platform/host/files.h"
 
 namespace exchange {
 
@@ -31,6 +32,8 @@ constexpr std::size_t kInputLimit = std::size_t{256} << 20;
 // a message naming the file and the reason: the host's error, or a size over
 // kInputLimit.
 bool ReadInputFile(const std::string& path, std::string& text, const char* program, std::FILE* err);
+// The same into memory of its own (a large file is read faster so).
+bool ReadInputFile(const std::string& path, plat::FileText& text, const char* program, std::FILE* err);
 
 // Standard output written piece by piece: the first failure is kept, nothing
 // more is written after it, and Finish tells of it.

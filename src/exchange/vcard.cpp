@@ -286,7 +286,7 @@ CardFields FieldsOf(const VCard& c) {
   return out;
 }
 
-void ImportInto(const std::string& vcfText, bool dryRun, VcardImport& result);
+void ImportInto(std::string_view vcfText, bool dryRun, VcardImport& result);
 
 // The first two fields as the messages name a card.
 std::string Label(const PhoneRecord& r) {
@@ -336,7 +336,7 @@ VcardExport ExportCards(const CardWriter& write) {
   return out;
 }
 
-VcardImport ImportCards(const std::string& vcfText, bool dryRun) {
+VcardImport ImportCards(std::string_view vcfText, bool dryRun) {
   VcardImport result;
   const FileFailuresCaught caught;
   try {
@@ -407,7 +407,7 @@ bool PlainAscii(std::string_view s) {
   return true;
 }
 
-void ImportInto(const std::string& vcfText, bool dryRun, VcardImport& result) {
+void ImportInto(std::string_view vcfText, bool dryRun, VcardImport& result) {
   state::LoadSettings();
   // What the book holds: the first two fields of every card, and the free records.
   BookKeys present;
@@ -429,18 +429,20 @@ void ImportInto(const std::string& vcfText, bool dryRun, VcardImport& result) {
   bool opened = false;
   std::size_t nextFree = 0;
   constexpr std::size_t kAddedPerWrite = 1024;
-  std::vector<PhoneRecord> adding;
+  // The run of cards to add, encoded as the file holds them.
+  std::vector<std::uint8_t> adding;
+  std::size_t inRun = 0;
   const auto addRun = [&] {
-    if (adding.empty()) return;
+    if (inRun == 0) return;
     try {
-      phonebook::AppendPhoneRecords(adding);
+      phonebook::AppendPhoneRecords(adding.data(), static_cast<std::uint32_t>(inRun));
     } catch (const FileFailure&) {
       // None of the run is in the book.
-      result.changes.resize(result.changes.size() - adding.size());
-      result.added -= static_cast<int>(adding.size());
+      result.changes.resize(result.changes.size() - inRun);
+      result.added -= static_cast<int>(inRun);
       throw;
     }
-    adding.clear();
+    inRun = 0;
   };
   CardFields got;
   std::string converted;
@@ -504,8 +506,9 @@ void ImportInto(const std::string& vcfText, bool dryRun, VcardImport& result) {
       throw;
     }
     // Past the free records, the cards go at the end a run at a time.
-    adding.push_back(r);
-    if (adding.size() == kAddedPerWrite) addRun();
+    if (adding.empty()) adding.resize(kAddedPerWrite * phonebook::kPhoneRecordSize);
+    phonebook::EncodePhone(r, adding.data() + inRun++ * phonebook::kPhoneRecordSize);
+    if (inRun == kAddedPerWrite) addRun();
     ++count;
   });
   addRun();

@@ -36,7 +36,7 @@ struct VcardImport {
 // Adds each card as the phone book's Add does: the first free record, else
 // at the end. A card whose first two fields equal those of a stored card is
 // skipped. With `dryRun` nothing is written.
-VcardImport ImportCards(const std::string& vcfText, bool dryRun);
+VcardImport ImportCards(std::string_view vcfText, bool dryRun);
 
 // One card as the export writes it (UID hbphone-RECORD@deskward), and the
 // fields 1-16 an import gives a card (UTF-8; [0] names what found no free

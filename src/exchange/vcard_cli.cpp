@@ -34,7 +34,7 @@ int VcardMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
   const std::string verb = line.args.empty() ? "" : line.args[0];
   const bool exporting = verb == "export" && line.args.size() == 1 && !line.Has("dry-run") && !line.Has("wait");
   if (!exporting && !(verb == "import" && line.args.size() == 2)) return UsageMistake("dkvcard", err);
-  std::string text;
+  plat::FileText text;
   if (!exporting && !ReadInputFile(line.args[1], text, "dkvcard", err)) return 1;
   if (!plat::EnterChosenDirectory(line, "dkvcard")) return 2;
   if (exporting) {
@@ -44,8 +44,8 @@ int VcardMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
     return stream.Finish("dkvcard", err) ? 0 : kExitWriteFailed;
   }
   if (!line.Has("dry-run") && !plat::LockForWriting("dkvcard", line.Has("wait"), err)) return plat::kExitLocked;
-  const VcardImport result = ImportCards(text, line.Has("dry-run"));
-  std::string().swap(text);  // read whole; not needed for the report
+  const VcardImport result = ImportCards(text.Text(), line.Has("dry-run"));
+  text.Free();  // read whole; not needed for the report
   std::string changes;
   for (const std::string& c : result.changes) {
     changes += c;

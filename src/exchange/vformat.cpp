@@ -391,7 +391,7 @@ std::string ContentLine(const std::string& nameAndParams, const std::vector<std:
   return out;
 }
 
-void ForEachVCard(const std::string& text, const std::function<void(const VCard&)>& use) {
+void ForEachVCard(std::string_view text, const std::function<void(const VCard&)>& use) {
   VCard card;
   // The properties of the card before, kept for their room: the next card
   // is read into strings and vectors that already have it.
@@ -423,7 +423,7 @@ void ForEachVCard(const std::string& text, const std::function<void(const VCard&
   if (started) use(card);
 }
 
-std::vector<VCard> ParseVCards(const std::string& text) {
+std::vector<VCard> ParseVCards(std::string_view text) {
   std::vector<VCard> cards;
   ForEachVCard(text, [&cards](const VCard& card) { cards.push_back(card); });
   return cards;

@@ -29,8 +29,8 @@ void AppendContentLine(std::string& out, std::string_view nameAndParams, const s
                        std::size_t count);
 
 // Every BEGIN:VCARD .. END:VCARD of the text (lines unfolded, CR LF or LF).
-std::vector<VCard> ParseVCards(const std::string& text);
+std::vector<VCard> ParseVCards(std::string_view text);
 // The same cards handed to `use` one at a time, as they are read.
-void ForEachVCard(const std::string& text, const std::function<void(const VCard&)>& use);
+void ForEachVCard(std::string_view text, const std::function<void(const VCard&)>& use);
 
 }  // namespace exchange

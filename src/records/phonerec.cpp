@@ -77,11 +77,16 @@ void SetField(PhoneRecord& r, int k, std::string_view value) {
 void ClearRecord(PhoneRecord& r) { r = PhoneRecord{}; }
 
 void EncodePhone(const PhoneRecord& r, std::uint8_t* out) {
-  for (int k = 1; k <= kFieldCount; ++k) {
-    const PhoneText& t = Field(r, k);
-    out[FieldAt(k)] = t.length;
-    std::memcpy(out + FieldAt(k) + 1, t.chars, static_cast<std::size_t>(Capacity(k)));
-  }
+  const auto put = [&out](const PhoneText& t, std::size_t capacity) {
+    *out++ = t.length;
+    std::memcpy(out, t.chars, capacity);
+    out += capacity;
+  };
+  for (const PhoneText* t : {&r.companyOrName, &r.contactOrPhone, &r.titleOrWorkPhone, &r.phoneOrAddress,
+                             &r.faxOrCity, &r.addressOrState})
+    put(*t, kWideBytes - 1);
+  for (const PhoneText* t : {&r.cityOrZip, &r.stateOrComment, &r.zipOrOther}) put(*t, kNarrowBytes - 1);
+  for (const PhoneText& t : r.notes) put(t, kNarrowBytes - 1);
 }
 
 void DecodePhone(const std::uint8_t* in, PhoneRecord& r) {
@@ -123,11 +128,9 @@ void AppendPhoneRecord() {
   if (err != 0) plat::RuntimeError(err, "AppendPhoneRecord");
 }
 
-void AppendPhoneRecords(const std::vector<PhoneRecord>& cards) {
-  std::vector<std::uint8_t> bytes(cards.size() * kPhoneRecordSize);
-  for (std::size_t i = 0; i < cards.size(); ++i) EncodePhone(cards[i], bytes.data() + i * kPhoneRecordSize);
+void AppendPhoneRecords(const std::uint8_t* bytes, std::uint32_t count) {
   (void)plat::IoResult();
-  plat::ChannelAppendRecords(phoneChannel, bytes.data(), static_cast<std::uint32_t>(cards.size()));
+  plat::ChannelAppendRecords(phoneChannel, bytes, count);
   const int err = plat::IoResult();
   if (err != 0) plat::RuntimeError(err, "AppendPhoneRecord");
 }

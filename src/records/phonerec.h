@@ -56,9 +56,10 @@ void ReadPhoneRecord(std::uint32_t n);
 void WritePhoneRecord(std::uint32_t n);
 // Adds the buffer at record count x 1196; checked like the record write.
 void AppendPhoneRecord();
-// Adds the cards at the end of the phone file with one write: all of them or,
-// on a failure (a run-time error), none.
-void AppendPhoneRecords(const std::vector<PhoneRecord>& cards);
+// Adds `count` cards, encoded one after another in `bytes`, at the end of
+// the phone file with one write: all of them or, on a failure (a run-time
+// error), none.
+void AppendPhoneRecords(const std::uint8_t* bytes, std::uint32_t count);
 // Reads fields `first` to `last` (1-16) of the open file's cards from 0 on,
 // many cards at a time, giving each card's number and the values of those
 // fields (fields[0] is field `first`) to `visit`, until it returns false,

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -605,6 +606,72 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::size_t limit)
   close(fd);
   if (!ok) return false;
   out = std::move(text);
+  return true;
+}
+
+namespace {
+
+// Room of `bytes` (a whole number of pages), its pages made at once; nullptr
+// when there is none.
+char* MakeRoom(std::size_t bytes) {
+  void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  return at == MAP_FAILED ? nullptr : static_cast<char*>(at);
+}
+
+std::size_t WholePages(std::size_t bytes) {
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return (bytes + page - 1) / page * page;
+}
+
+}  // namespace
+
+void FileText::Free() {
+  if (data_ != nullptr) munmap(data_, room_);
+  data_ = nullptr;
+  size_ = room_ = 0;
+}
+
+bool FileText::Read(const std::string& path, std::size_t limit) {
+  Free();
+  const int fd = hostio::OpenRegular(ResolveName(path), O_RDONLY);
+  if (fd < 0) return false;
+  // Room for the whole file, a byte more to see that it ends, and the NUL;
+  // a file that grows meanwhile gets more, up to the limit.
+  struct stat st;
+  const std::size_t expected = fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  std::size_t room = WholePages(std::min(expected, limit) + 2);
+  char* data = MakeRoom(room);
+  std::size_t size = 0;
+  int failure = data == nullptr ? errno : 0;
+  while (failure == 0 && size < limit) {
+    if (size + 1 >= room) {
+      const std::size_t more = WholePages(std::min(room * 2, limit + 2));
+      char* bigger = MakeRoom(more);
+      if (bigger == nullptr) {
+        failure = errno;
+        break;
+      }
+      std::memcpy(bigger, data, size);
+      munmap(data, room);
+      data = bigger;
+      room = more;
+    }
+    const ssize_t r = read(fd, data + size, std::min({std::size_t{1} << 24, limit - size, room - 1 - size}));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) failure = errno;
+    if (r <= 0) break;
+    size += static_cast<std::size_t>(r);
+  }
+  close(fd);
+  if (failure != 0) {
+    if (data != nullptr) munmap(data, room);
+    errno = failure;
+    return false;
+  }
+  data[size] = '\0';
+  data_ = data;
+  size_ = size;
+  room_ = room;
   return true;
 }
 

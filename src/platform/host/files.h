@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -105,6 +106,24 @@ void RecoverDataDirectory(const std::string& dir);
 // and only when they are regular files (a FIFO or a device is refused);
 // symbolic links are followed.
 bool ReadWholeFile(const std::string& path, std::string& out, std::size_t limit);
+// The same text in memory of its own, made ready in one go: a file of many
+// megabytes is read without a page fault for each page of it. The text is
+// followed by a NUL. Read fails as ReadWholeFile does.
+class FileText {
+ public:
+  FileText() = default;
+  ~FileText() { Free(); }
+  FileText(const FileText&) = delete;
+  FileText& operator=(const FileText&) = delete;
+  bool Read(const std::string& path, std::size_t limit);
+  std::string_view Text() const { return std::string_view(data_, size_); }
+  void Free();
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t room_ = 0;  // of the memory, the NUL's byte included
+};
 bool FileExists(const std::string& path);
 // The data file opened for reading as a stream, or nullptr.
 std::FILE* OpenReadStream(const std::string& path);
