@@ -32,7 +32,22 @@ using phonebook::PhoneRecord;
 
 bool Business() { return state::Settings.phoneKind != 2; }
 
-std::string Utf8(const PhoneRecord& r, int k) { return plat::Cp437ToUtf8(phonebook::FieldText(r, k)); }
+// Text that is the same in code page 437 and UTF-8: printable ASCII alone.
+bool PlainAscii(std::string_view s) {
+  for (const char c : s)
+    if (c < 0x20 || c >= 0x7F) return false;
+  return true;
+}
+
+// Field k of a record in UTF-8, added to `out`.
+void AppendUtf8(std::string& out, const PhoneRecord& r, int k) {
+  const std::string_view text = phonebook::FieldView(r, k);
+  if (PlainAscii(text)) {
+    out += text;
+  } else {
+    out += plat::Cp437ToUtf8(text);
+  }
+}
 
 // The sixteen fields of one card in UTF-8, each converted once.
 struct CardText {
@@ -290,9 +305,13 @@ void ImportInto(std::string_view vcfText, bool dryRun, VcardImport& result);
 
 // The first two fields as the messages name a card.
 std::string Label(const PhoneRecord& r) {
-  const std::string a = Utf8(r, 1);
-  const std::string b = Utf8(r, 2);
-  return a.empty() || b.empty() ? a + b : a + ", " + b;
+  std::string label;
+  AppendUtf8(label, r, 1);
+  std::string second;
+  AppendUtf8(second, r, 2);
+  if (!label.empty() && !second.empty()) label += ", ";
+  label += second;
+  return label;
 }
 
 }  // namespace
@@ -367,45 +386,42 @@ class BookKeys {
     key_.assign(1, static_cast<char>(first.size()));
     key_ += first;
     key_ += second;
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
-    const std::uint64_t hash = std::hash<std::string_view>()(key_) | 1;  // 0 marks a free slot
+    if ((starts_.size() + 1) * 2 > slots_.size()) Grow();
+    const std::uint64_t hash = std::hash<std::string_view>()(key_);
+    const std::uint32_t tag = static_cast<std::uint32_t>(hash >> 32) | 1;  // 0 marks a free slot
     std::size_t at = hash & (slots_.size() - 1);
-    for (; slots_[at].hash != 0; at = (at + 1) & (slots_.size() - 1))
-      if (slots_[at].hash == hash && std::string_view(keys_).substr(slots_[at].at, slots_[at].length) == key_)
-        return false;
-    slots_[at] = {hash, keys_.size(), key_.size()};
+    for (; slots_[at].tag != 0; at = (at + 1) & (slots_.size() - 1))
+      if (slots_[at].tag == tag && Key(slots_[at].key) == key_) return false;
+    slots_[at] = {tag, static_cast<std::uint32_t>(starts_.size())};
+    starts_.push_back(keys_.size());
     keys_ += key_;
-    ++count_;
     return true;
   }
 
  private:
   struct Slot {
-    std::uint64_t hash;
-    std::size_t at, length;  // of the key in keys_
+    std::uint32_t tag;  // the high half of the key's hash, never 0 in a taken slot
+    std::uint32_t key;  // its number in starts_
   };
+  std::string_view Key(std::uint32_t n) const {
+    const std::size_t end = n + 1 < starts_.size() ? starts_[n + 1] : keys_.size();
+    return std::string_view(keys_).substr(starts_[n], end - starts_[n]);
+  }
   void Grow() {
-    std::vector<Slot> old(std::max<std::size_t>(1024, slots_.size() * 2), Slot{0, 0, 0});
+    std::vector<Slot> old(std::max<std::size_t>(1024, slots_.size() * 2), Slot{0, 0});
     old.swap(slots_);
     for (const Slot& s : old) {
-      if (s.hash == 0) continue;
-      std::size_t at = s.hash & (slots_.size() - 1);
-      while (slots_[at].hash != 0) at = (at + 1) & (slots_.size() - 1);
+      if (s.tag == 0) continue;
+      std::size_t at = std::hash<std::string_view>()(Key(s.key)) & (slots_.size() - 1);
+      while (slots_[at].tag != 0) at = (at + 1) & (slots_.size() - 1);
       slots_[at] = s;
     }
   }
   std::vector<Slot> slots_;  // a power of two of them, at most half taken
-  std::string keys_;  // every key, one after another
-  std::size_t count_ = 0;
+  std::string keys_;         // every key, one after another
+  std::vector<std::size_t> starts_;  // where each begins in keys_
   std::string key_;
 };
-
-// Text that is the same in code page 437: printable ASCII alone.
-bool PlainAscii(std::string_view s) {
-  for (const char c : s)
-    if (c < 0x20 || c >= 0x7F) return false;
-  return true;
-}
 
 void ImportInto(std::string_view vcfText, bool dryRun, VcardImport& result) {
   state::LoadSettings();

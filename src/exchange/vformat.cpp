@@ -45,12 +45,6 @@ std::string& NextPart(std::vector<std::string>& parts, std::size_t& used) {
 void SplitValue(std::string_view value, char sep, std::vector<std::string>& parts) {
   std::size_t used = 0;
   std::string* part = &NextPart(parts, used);
-  if (std::memchr(value.data(), sep, value.size()) == nullptr &&
-      std::memchr(value.data(), '\\', value.size()) == nullptr) {
-    part->assign(value);  // one part, nothing escaped: most values
-    parts.resize(used);
-    return;
-  }
   std::size_t at = 0;
   while (at < value.size()) {
     std::size_t stop = at;
@@ -76,15 +70,14 @@ void SplitValue(std::string_view value, char sep, std::vector<std::string>& part
 // quotes; npos when there is none. `quotes` tells whether a '"' comes before it.
 std::size_t ValueColon(std::string_view line, bool& quotes) {
   quotes = false;
-  const void* colon = std::memchr(line.data(), ':', line.size());
-  if (colon == nullptr) return std::string_view::npos;
-  const std::size_t first = static_cast<std::size_t>(static_cast<const char*>(colon) - line.data());
-  if (std::memchr(line.data(), '"', first) == nullptr) return first;  // no quote before it: the usual line
-  quotes = true;
   bool quoted = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '"') quoted = !quoted;
-    if (!quoted && line[i] == ':') return i;
+    if (line[i] == '"') {
+      quoted = !quoted;
+      quotes = true;
+    } else if (line[i] == ':' && !quoted) {
+      return i;
+    }
   }
   return std::string_view::npos;
 }
@@ -392,35 +385,34 @@ std::string ContentLine(const std::string& nameAndParams, const std::vector<std:
 }
 
 void ForEachVCard(std::string_view text, const std::function<void(const VCard&)>& use) {
+  // Each line is read into the card's next property, whose strings and
+  // vectors keep their room from the card before; only a line that is a
+  // property of the card counts it. `count` of them are the card's.
   VCard card;
-  // The properties of the card before, kept for their room: the next card
-  // is read into strings and vectors that already have it.
-  std::vector<VProperty> spare;
-  VProperty p;
+  std::size_t count = 0;
   LineRoom room;
   bool started = false;  // a BEGIN was seen: the card is handed on at the next BEGIN or the end
   bool inside = false;
+  const auto handOn = [&] {
+    card.properties.resize(count);
+    use(card);
+  };
   ForEachUnfolded(text, [&](std::string_view line) {
+    if (count == card.properties.size()) card.properties.emplace_back();
+    VProperty& p = card.properties[count];
     if (!ParseLine(line, p, room)) return;
     if (p.name == std::string_view("BEGIN") && NamesVCard(p)) {
-      if (started) use(card);
-      for (VProperty& kept : card.properties) spare.push_back(std::move(kept));
-      card.properties.clear();
+      if (started) handOn();
+      count = 0;
       started = true;
       inside = true;
     } else if (p.name == std::string_view("END") && NamesVCard(p)) {
       inside = false;
     } else if (inside) {
-      card.properties.push_back(std::move(p));
-      if (spare.empty()) {
-        p = VProperty{};
-      } else {
-        p = std::move(spare.back());
-        spare.pop_back();
-      }
+      ++count;
     }
   });
-  if (started) use(card);
+  if (started) handOn();
 }
 
 std::vector<VCard> ParseVCards(std::string_view text) {
