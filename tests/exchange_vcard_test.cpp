@@ -9,6 +9,7 @@
 #include "exchange/vformat.h"
 #include "exchange_fixtures.h"
 #include "harness.h"
+#include "platform/core/cp437.h"
 #include "platform/host/faults.h"
 #include "records/phonerec.h"
 #include "state/settings.h"
@@ -217,6 +218,19 @@ TEST(VcardFormat, ParametersGroupsAndEscapes) {
   ASSERT_NE(adr, nullptr);
   EXPECT_EQ(adr->types, (std::vector<std::string>{"home", "pref"}));
   EXPECT_EQ(adr->components, (std::vector<std::string>{"", "", "1 ; 2", "Town, X", "", "", ""}));
+}
+
+// Fields that are printable ASCII go into the book as they are; the test
+// looks at eight bytes at a time, so every byte is tried at every place of a
+// text longer than two such words.
+TEST(VcardFormat, PrintableAsciiIsToldForEveryByteAtEveryPlace) {
+  EXPECT_TRUE(plat::PrintableAscii(""));
+  for (int byte = 0; byte < 256; ++byte)
+    for (std::size_t at = 0; at < 17; ++at) {
+      std::string text(17, 'a');
+      text[at] = static_cast<char>(byte);
+      ASSERT_EQ(plat::PrintableAscii(text), byte >= 0x20 && byte < 0x7F) << byte << " at " << at;
+    }
 }
 
 // The reader in use against the first, line-by-line one: the same cards,

@@ -32,17 +32,10 @@ using phonebook::PhoneRecord;
 
 bool Business() { return state::Settings.phoneKind != 2; }
 
-// Text that is the same in code page 437 and UTF-8: printable ASCII alone.
-bool PlainAscii(std::string_view s) {
-  for (const char c : s)
-    if (c < 0x20 || c >= 0x7F) return false;
-  return true;
-}
-
 // Field k of a record in UTF-8, added to `out`.
 void AppendUtf8(std::string& out, const PhoneRecord& r, int k) {
   const std::string_view text = phonebook::FieldView(r, k);
-  if (PlainAscii(text)) {
+  if (plat::PrintableAscii(text)) {
     out += text;
   } else {
     out += plat::Cp437ToUtf8(text);
@@ -383,13 +376,15 @@ class BookKeys {
  public:
   // Adds the card's key; false when it was there already.
   bool Insert(std::string_view first, std::string_view second) {
-    key_.assign(1, static_cast<char>(first.size()));
+    key_.clear();
+    key_.push_back(static_cast<char>(first.size()));
     key_ += first;
     key_ += second;
     if ((starts_.size() + 1) * 2 > slots_.size()) Grow();
-    const std::uint64_t hash = std::hash<std::string_view>()(key_);
-    const std::uint32_t tag = static_cast<std::uint32_t>(hash >> 32) | 1;  // 0 marks a free slot
-    std::size_t at = hash & (slots_.size() - 1);
+    // The low half of the hash: it places the key in a table of any size.
+    const std::uint32_t hash = static_cast<std::uint32_t>(std::hash<std::string_view>()(key_));
+    const std::uint32_t tag = hash == 0 ? 1 : hash;  // 0 marks a free slot
+    std::size_t at = tag & (slots_.size() - 1);
     for (; slots_[at].tag != 0; at = (at + 1) & (slots_.size() - 1))
       if (slots_[at].tag == tag && Key(slots_[at].key) == key_) return false;
     slots_[at] = {tag, static_cast<std::uint32_t>(starts_.size())};
@@ -400,7 +395,7 @@ class BookKeys {
 
  private:
   struct Slot {
-    std::uint32_t tag;  // the high half of the key's hash, never 0 in a taken slot
+    std::uint32_t tag;  // the low half of the key's hash (1 for 0): never 0 in a taken slot
     std::uint32_t key;  // its number in starts_
   };
   std::string_view Key(std::uint32_t n) const {
@@ -412,7 +407,7 @@ class BookKeys {
     old.swap(slots_);
     for (const Slot& s : old) {
       if (s.tag == 0) continue;
-      std::size_t at = std::hash<std::string_view>()(Key(s.key)) & (slots_.size() - 1);
+      std::size_t at = s.tag & (slots_.size() - 1);
       while (slots_[at].tag != 0) at = (at + 1) & (slots_.size() - 1);
       slots_[at] = s;
     }
@@ -474,7 +469,7 @@ void ImportInto(std::string_view vcfText, bool dryRun, VcardImport& result) {
     for (int k = 1; k <= phonebook::kFieldCount; ++k) {
       const std::string& field = got.f[static_cast<std::size_t>(k)];
       std::string_view text = field;
-      if (!PlainAscii(field)) {
+      if (!plat::PrintableAscii(field)) {
         converted = plat::Utf8ToCp437(field, '?', replaced);
         text = converted;
       }
@@ -503,7 +498,8 @@ void ImportInto(std::string_view vcfText, bool dryRun, VcardImport& result) {
       result.problems.push_back(std::to_string(replaced) + " character(s) of \"" + label +
                                 "\" with no code page 437 form shown as ?");
     ++result.added;
-    result.changes.push_back((dryRun ? "would add " : "added ") + label);
+    std::string& change = result.changes.emplace_back(dryRun ? "would add " : "added ");
+    change += label;
     if (dryRun) return;
     // The phone file stays open from the first card written to the end of
     // the run (ImportCards closes it, a failed run too).

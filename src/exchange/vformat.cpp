@@ -45,6 +45,20 @@ std::string& NextPart(std::vector<std::string>& parts, std::size_t& used) {
 void SplitValue(std::string_view value, char sep, std::vector<std::string>& parts) {
   std::size_t used = 0;
   std::string* part = &NextPart(parts, used);
+  if (std::memchr(value.data(), '\\', value.size()) == nullptr) {
+    // Nothing escaped (most values): the parts are copied whole.
+    for (std::size_t at = 0;;) {
+      const void* found = std::memchr(value.data() + at, sep, value.size() - at);
+      const std::size_t stop =
+          found == nullptr ? value.size() : static_cast<std::size_t>(static_cast<const char*>(found) - value.data());
+      part->append(value.data() + at, stop - at);  // to the emptied part: cheaper than assign
+      if (found == nullptr) break;
+      part = &NextPart(parts, used);
+      at = stop + 1;
+    }
+    parts.resize(used);
+    return;
+  }
   std::size_t at = 0;
   while (at < value.size()) {
     std::size_t stop = at;
@@ -195,7 +209,7 @@ bool ParseLine(std::string_view line, VProperty& p, LineRoom& room) {
   bool latin1 = false;
   const auto addType = [&](std::string_view t) {
     std::string& type = NextPart(p.types, types);
-    type.assign(t);
+    type.append(t);
     for (char& c : type) c = LowerOf(c);
   };
   const auto param = [&](std::string_view part) {
@@ -226,7 +240,8 @@ bool ParseLine(std::string_view line, VProperty& p, LineRoom& room) {
   const auto name = [&](std::string_view part) {
     const std::size_t dot = part.rfind('.');
     if (dot != std::string_view::npos) part.remove_prefix(dot + 1);  // the group
-    p.name.assign(part);
+    p.name.clear();
+    p.name.append(part);
     for (char& c : p.name) c = UpperOf(c);
   };
   std::size_t parts = 0;
@@ -393,9 +408,17 @@ void ForEachVCard(std::string_view text, const std::function<void(const VCard&)>
   LineRoom room;
   bool started = false;  // a BEGIN was seen: the card is handed on at the next BEGIN or the end
   bool inside = false;
+  std::vector<VProperty> aside;  // the slots past the card's properties while it is handed on
   const auto handOn = [&] {
-    card.properties.resize(count);
+    while (card.properties.size() > count) {
+      aside.push_back(std::move(card.properties.back()));
+      card.properties.pop_back();
+    }
     use(card);
+    while (!aside.empty()) {
+      card.properties.push_back(std::move(aside.back()));
+      aside.pop_back();
+    }
   };
   ForEachUnfolded(text, [&](std::string_view line) {
     if (count == card.properties.size()) card.properties.emplace_back();

@@ -32,11 +32,18 @@ int ClampK(int k) { return k < 1 ? 1 : (k > kFieldCount ? kFieldCount : k); }
 
 template <typename Record>
 auto& FieldOf(Record& r, int k) {
-  decltype(&r.companyOrName) const fields[kCardFields] = {
-      &r.companyOrName, &r.contactOrPhone, &r.titleOrWorkPhone, &r.phoneOrAddress, &r.faxOrCity,
-      &r.addressOrState, &r.cityOrZip, &r.stateOrComment, &r.zipOrOther};
-  k = ClampK(k);
-  return k <= kCardFields ? *fields[k - 1] : r.notes[k - 1 - kCardFields];
+  switch (ClampK(k)) {
+    case 1: return r.companyOrName;
+    case 2: return r.contactOrPhone;
+    case 3: return r.titleOrWorkPhone;
+    case 4: return r.phoneOrAddress;
+    case 5: return r.faxOrCity;
+    case 6: return r.addressOrState;
+    case 7: return r.cityOrZip;
+    case 8: return r.stateOrComment;
+    case 9: return r.zipOrOther;
+    default: return r.notes[ClampK(k) - 1 - kCardFields];
+  }
 }
 
 // A card for a rescue file: its fields that hold text, one a line.

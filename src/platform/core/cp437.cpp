@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/core/surface.h"
@@ -104,6 +105,25 @@ std::string Cp437ToUtf8(std::string_view cp437) {
     }
   }
   return out;
+}
+
+bool PrintableAscii(std::string_view text) {
+  // Eight bytes at a time: none with its top bit set, none below 0x20, none
+  // equal to 0x7F (the tests for a byte below a value and for a zero byte,
+  // exact once no byte has its top bit).
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kTops = 0x8080808080808080u;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text.data() + at, 8);
+    const std::uint64_t del = w ^ (0x7F * kOnes);
+    if ((w & kTops) != 0 || ((w - 0x20 * kOnes) & ~w & kTops) != 0 || ((del - kOnes) & ~del & kTops) != 0)
+      return false;
+  }
+  for (; at < text.size(); ++at)
+    if (text[at] < 0x20 || text[at] >= 0x7F) return false;
+  return true;
 }
 
 std::string Utf8ToCp437(std::string_view utf8, char replacement, int& unmapped) {

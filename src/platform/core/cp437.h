@@ -14,6 +14,9 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // `replacement` and is counted in `unmapped`, as is an invalid byte sequence.
 std::string Utf8ToCp437(std::string_view utf8, char replacement, int& unmapped);
 
+// Text that reads the same in both: printable ASCII (0x20-0x7E) alone.
+bool PrintableAscii(std::string_view text);
+
 // The characters of a UTF-8 text, a malformed sequence giving kMalformed
 // (which has no code page 437 form), and one character's UTF-8.
 constexpr char32_t kMalformed = U'\uFFFD';
