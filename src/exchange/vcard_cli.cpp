@@ -47,6 +47,9 @@ int VcardMain(int argc, char** argv, std::FILE* out, std::FILE* err) {
   const VcardImport result = ImportCards(text.Text(), line.Has("dry-run"));
   text.Free();  // read whole; not needed for the report
   std::string changes;
+  std::size_t length = 0;
+  for (const std::string& c : result.changes) length += c.size() + 1;
+  changes.reserve(length);
   for (const std::string& c : result.changes) {
     changes += c;
     changes += '\n';
