@@ -35,6 +35,7 @@ class VcardTest : public dktest::AppTest {
                       std::to_string(kind) + "\r\n6\r\n0\r\n2\r\n";
     dir.Write("DKWARD.cfg", cfg);
   }
+  void ImportFailingAtEachWrite(const std::string& vcf);
 };
 
 TEST_F(VcardTest, BusinessCardsMapToOrgTitleWorkPhoneFaxAddressAndNotes) {
@@ -101,15 +102,25 @@ TEST_F(VcardTest, ImportSkipsCardsPresentFillsFreeRecordsAndReportsWhatDoesNotFi
 // Past the free records the cards are added a run at a time: a write that
 // fails at any operation leaves the book with whole cards only, and the list
 // of what was added names exactly the cards that are in it.
+// Four cards are read as they are taken; 4,000 (a file of over a megabyte)
+// are read on a thread of their own, a batch ahead, across several runs.
 TEST_F(VcardTest, AFailedWriteListsExactlyTheCardsInTheBook) {
-  std::string vcf;
+  std::string few, many;
   for (const char* name : {"Ann", "Bob", "Cy", "Di"})
-    vcf += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + std::string(name) + "\r\nEND:VCARD\r\n";
+    few += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + std::string(name) + "\r\nEND:VCARD\r\n";
+  for (int n = 0; n < 4000; ++n)
+    many += "BEGIN:VCARD\r\nFN:Card " + std::to_string(n) + "\r\nNOTE:" + std::string(230, 'n') + "\r\nEND:VCARD\r\n";
+  ASSERT_GT(many.size(), std::size_t{1} << 20);
+  for (const std::string& vcf : {few, many}) ImportFailingAtEachWrite(vcf);
+}
+
+void VcardTest::ImportFailingAtEachWrite(const std::string& vcf) {
   const std::string before = Card(kAcme) + Card({});  // one free record, then the end
   dir.Write("HBPHONE.dat", before);
   plat::faults::Clear();
-  ASSERT_EQ(exchange::ImportCards(vcf, false).added, 4);
+  const int cards = exchange::ImportCards(vcf, false).added;
   const int operations = plat::faults::OperationsSeen();
+  SCOPED_TRACE(testing::Message() << cards << " cards");
   for (int k = 1; k <= operations; ++k) {
     SCOPED_TRACE(testing::Message() << "operation " << k << " of " << operations << " fails");
     dir.Write("HBPHONE.dat", before);

@@ -11,12 +11,14 @@
 #include "exchange/vcard.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <algorithm>
 #include <functional>
 #include <utility>
 
 #include "exchange/cli.h"
+#include "exchange/twostage.h"
 #include "exchange/vformat.h"
 #include "platform/core/cp437.h"
 #include "platform/host/files.h"
@@ -418,6 +420,39 @@ class BookKeys {
   std::string key_;
 };
 
+// A card made ready for the book: its record, and what the messages tell
+// of it.
+struct ReadyCard {
+  PhoneRecord record;
+  std::uint8_t bytes[phonebook::kPhoneRecordSize];  // the record as the file holds it
+  std::vector<int> cut;                              // the fields cut to their capacity
+  int replaced = 0;                                  // characters with no code page 437 form
+  std::vector<std::string> leftOut;                  // what found no free note line
+};
+
+// An import reads a file of this size or more on a thread of its own.
+constexpr std::size_t kTwoStageBytes = std::size_t{1} << 20;
+
+// The card's fields in code page 437, in its record.
+void MakeReady(const VCard& card, CardFields& got, std::string& converted, ReadyCard& c) {
+  FieldsInto(card, got);
+  phonebook::ClearRecord(c.record);
+  c.replaced = 0;
+  c.cut.clear();
+  for (int k = 1; k <= phonebook::kFieldCount; ++k) {
+    const std::string& field = got.f[static_cast<std::size_t>(k)];
+    std::string_view text = field;
+    if (!plat::PrintableAscii(field)) {
+      converted = plat::Utf8ToCp437(field, '?', c.replaced);
+      text = converted;
+    }
+    if (static_cast<int>(text.size()) > phonebook::Capacity(k)) c.cut.push_back(k);
+    if (!text.empty()) phonebook::SetField(c.record, k, text);  // an empty field is as the clearing left it
+  }
+  c.leftOut = got.leftOut;
+  phonebook::EncodePhone(c.record, c.bytes);
+}
+
 void ImportInto(std::string_view vcfText, bool dryRun, VcardImport& result) {
   state::LoadSettings();
   // What the book holds: the first two fields of every card, and the free records.
@@ -455,74 +490,66 @@ void ImportInto(std::string_view vcfText, bool dryRun, VcardImport& result) {
     }
     inRun = 0;
   };
-  CardFields got;
-  std::string converted;
-  std::vector<int> cut;
-  PhoneRecord r;
-  // One card at a time, as the file is read: the run never holds them all.
-  ForEachVCard(vcfText, [&](const VCard& card) {
-    ++result.cards;
-    FieldsInto(card, got);
-    phonebook::ClearRecord(r);
-    int replaced = 0;
-    cut.clear();
-    for (int k = 1; k <= phonebook::kFieldCount; ++k) {
-      const std::string& field = got.f[static_cast<std::size_t>(k)];
-      std::string_view text = field;
-      if (!plat::PrintableAscii(field)) {
-        converted = plat::Utf8ToCp437(field, '?', replaced);
-        text = converted;
-      }
-      if (static_cast<int>(text.size()) > phonebook::Capacity(k)) cut.push_back(k);
-      if (!text.empty()) phonebook::SetField(r, k, text);  // an empty field is as the clearing left it
-    }
-    if (phonebook::FieldView(r, 1).empty() && phonebook::FieldView(r, 2).empty()) {
-      result.problems.push_back("a card with no name (FN, N or ORG) was skipped");
-      return;
-    }
-    if (!present.Insert(phonebook::FieldView(r, 1), phonebook::FieldView(r, 2))) {
-      ++result.skipped;
-      return;
-    }
-    const std::string label = Label(r);
-    // What did not fit is told only of a card that goes into the phone book.
-    for (const int k : cut)
-      result.problems.push_back("field " + std::to_string(k) + " of \"" + label + "\" was cut to " +
-                                std::to_string(phonebook::Capacity(k)) + " characters");
-    if (!got.leftOut.empty()) {
-      std::string names;
-      for (const std::string& n : got.leftOut) names += (names.empty() ? "" : ", ") + n;
-      result.problems.push_back("the note lines of \"" + label + "\" had no room for " + names + "; left out");
-    }
-    if (replaced > 0)
-      result.problems.push_back(std::to_string(replaced) + " character(s) of \"" + label +
-                                "\" with no code page 437 form shown as ?");
-    ++result.added;
-    std::string& change = result.changes.emplace_back(dryRun ? "would add " : "added ");
-    change += label;
-    if (dryRun) return;
-    // The phone file stays open from the first card written to the end of
-    // the run (ImportCards closes it, a failed run too).
-    try {
-      if (!opened) phonebook::OpenPhoneFile(phonebook::kPhoneFile);
-      opened = true;
-      if (nextFree < freeRecords.size()) {
-        phonebook::phoneRecord = r;
-        phonebook::WritePhoneRecord(freeRecords[nextFree++]);
-        return;
-      }
-    } catch (const FileFailure&) {
-      // The card being written when it failed is not in the book.
-      result.changes.pop_back();
-      --result.added;
-      throw;
-    }
-    // Past the free records, the cards go at the end a run at a time.
-    if (adding.empty()) adding.resize(kAddedPerWrite * phonebook::kPhoneRecordSize);
-    phonebook::EncodePhone(r, adding.data() + inRun++ * phonebook::kPhoneRecordSize);
-    if (inRun == kAddedPerWrite) addRun();
-    ++count;
-  });
+  // The cards are read and made ready for the book (the first stage), then
+  // taken into it one at a time in the file's order (the second); a large
+  // file is read on a thread of its own while the book is written.
+  InTwoStages<ReadyCard>(
+      vcfText.size() < kTwoStageBytes,
+      [&](const std::function<ReadyCard&()>& next) {
+        CardFields got;
+        std::string converted;
+        ForEachVCard(vcfText, [&](const VCard& card) { MakeReady(card, got, converted, next()); });
+      },
+      [&](ReadyCard& c) {
+        ++result.cards;
+        const PhoneRecord& r = c.record;
+        if (phonebook::FieldView(r, 1).empty() && phonebook::FieldView(r, 2).empty()) {
+          result.problems.push_back("a card with no name (FN, N or ORG) was skipped");
+          return;
+        }
+        if (!present.Insert(phonebook::FieldView(r, 1), phonebook::FieldView(r, 2))) {
+          ++result.skipped;
+          return;
+        }
+        const std::string label = Label(r);
+        // What did not fit is told only of a card that goes into the phone book.
+        for (const int k : c.cut)
+          result.problems.push_back("field " + std::to_string(k) + " of \"" + label + "\" was cut to " +
+                                    std::to_string(phonebook::Capacity(k)) + " characters");
+        if (!c.leftOut.empty()) {
+          std::string names;
+          for (const std::string& n : c.leftOut) names += (names.empty() ? "" : ", ") + n;
+          result.problems.push_back("the note lines of \"" + label + "\" had no room for " + names + "; left out");
+        }
+        if (c.replaced > 0)
+          result.problems.push_back(std::to_string(c.replaced) + " character(s) of \"" + label +
+                                    "\" with no code page 437 form shown as ?");
+        ++result.added;
+        std::string& change = result.changes.emplace_back(dryRun ? "would add " : "added ");
+        change += label;
+        if (dryRun) return;
+        // The phone file stays open from the first card written to the end of
+        // the run (ImportCards closes it, a failed run too).
+        try {
+          if (!opened) phonebook::OpenPhoneFile(phonebook::kPhoneFile);
+          opened = true;
+          if (nextFree < freeRecords.size()) {
+            phonebook::phoneRecord = r;
+            phonebook::WritePhoneRecord(freeRecords[nextFree++]);
+            return;
+          }
+        } catch (const FileFailure&) {
+          // The card being written when it failed is not in the book.
+          result.changes.pop_back();
+          --result.added;
+          throw;
+        }
+        // Past the free records, the cards go at the end a run at a time.
+        if (adding.empty()) adding.resize(kAddedPerWrite * phonebook::kPhoneRecordSize);
+        std::memcpy(adding.data() + inRun++ * phonebook::kPhoneRecordSize, c.bytes, phonebook::kPhoneRecordSize);
+        if (inRun == kAddedPerWrite) addRun();
+        ++count;
+      });
   addRun();
   if (opened) phonebook::ClosePhoneFile();
 }

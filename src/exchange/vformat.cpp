@@ -399,33 +399,34 @@ std::string ContentLine(const std::string& nameAndParams, const std::vector<std:
   return out;
 }
 
-void ForEachVCard(std::string_view text, const std::function<void(const VCard&)>& use) {
-  // Each line is read into the card's next property, whose strings and
-  // vectors keep their room from the card before; only a line that is a
-  // property of the card counts it. `count` of them are the card's.
-  VCard card;
+namespace {
+
+// The cards of `text` read one after another, each into a card that
+// `whole` gives: `whole(card, count)` is told that `card` is complete with
+// its first `count` properties and returns the card to read the next into.
+// Each line is read into the card's next property, whose strings and
+// vectors keep their room from the card that was read there before; only a
+// line that is a property of the card counts it. The slots past a card's
+// own go to `pool` (Trim), and a card that needs more takes them back.
+template <typename Whole>
+void ReadCards(std::string_view text, VCard* card, std::vector<VProperty>& pool, Whole&& whole) {
   std::size_t count = 0;
   LineRoom room;
-  bool started = false;  // a BEGIN was seen: the card is handed on at the next BEGIN or the end
+  bool started = false;  // a BEGIN was seen: the card is whole at the next BEGIN or the end
   bool inside = false;
-  std::vector<VProperty> aside;  // the slots past the card's properties while it is handed on
-  const auto handOn = [&] {
-    while (card.properties.size() > count) {
-      aside.push_back(std::move(card.properties.back()));
-      card.properties.pop_back();
-    }
-    use(card);
-    while (!aside.empty()) {
-      card.properties.push_back(std::move(aside.back()));
-      aside.pop_back();
-    }
-  };
   ForEachUnfolded(text, [&](std::string_view line) {
-    if (count == card.properties.size()) card.properties.emplace_back();
-    VProperty& p = card.properties[count];
+    if (count == card->properties.size()) {
+      if (pool.empty()) {
+        card->properties.emplace_back();
+      } else {
+        card->properties.push_back(std::move(pool.back()));
+        pool.pop_back();
+      }
+    }
+    VProperty& p = card->properties[count];
     if (!ParseLine(line, p, room)) return;
     if (p.name == std::string_view("BEGIN") && NamesVCard(p)) {
-      if (started) handOn();
+      if (started) card = whole(card, count);
       count = 0;
       started = true;
       inside = true;
@@ -435,7 +436,27 @@ void ForEachVCard(std::string_view text, const std::function<void(const VCard&)>
       ++count;
     }
   });
-  if (started) handOn();
+  if (started) whole(card, count);
+}
+
+// The card left with its first `count` properties, the others moved to `pool`.
+void Trim(VCard& card, std::size_t count, std::vector<VProperty>& pool) {
+  while (card.properties.size() > count) {
+    pool.push_back(std::move(card.properties.back()));
+    card.properties.pop_back();
+  }
+}
+
+}  // namespace
+
+void ForEachVCard(std::string_view text, const std::function<void(const VCard&)>& use) {
+  VCard card;
+  std::vector<VProperty> pool;
+  ReadCards(text, &card, pool, [&](VCard* whole, std::size_t count) {
+    Trim(*whole, count, pool);
+    use(*whole);
+    return whole;
+  });
 }
 
 std::vector<VCard> ParseVCards(std::string_view text) {
