@@ -8,6 +8,10 @@
 
 #include "exchange/placement.h"
 
+namespace plat {
+class FileText;
+}  // namespace plat
+
 namespace exchange {
 
 // Days as year*10000 + month*100 + day; 0 leaves that end open.
@@ -55,5 +59,7 @@ std::vector<IncomingEvent> ReadCalendar(const std::string& icsText, const Import
 // Places each event of every calendar of the text (see placement.h) in the
 // day notes, the planner or the reminders of the current directory.
 ImportResult ImportCalendar(std::string icsText, const ImportOptions& options);
+// The same from a file read whole, let go of once it is read.
+ImportResult ImportCalendar(plat::FileText& icsText, const ImportOptions& options);
 
 }  // namespace exchange

@@ -79,11 +79,11 @@ int Import(const plat::CmdLine& line, std::FILE* out, std::FILE* err) {
     }
   }
   const std::string& file = line.args[1];
-  std::string text;
+  plat::FileText text;
   if (!ReadInputFile(file, text, "dkical", err)) return 1;
   if (!plat::EnterChosenDirectory(line, "dkical")) return 2;
   if (!options.dryRun && !plat::LockForWriting("dkical", line.Has("wait"), err)) return plat::kExitLocked;
-  const ImportResult result = ImportCalendar(std::move(text), options);
+  const ImportResult result = ImportCalendar(text, options);
   if (!result.readable) {
     std::fprintf(err, "dkical: %s holds no iCalendar data (no BEGIN:VCALENDAR)\n", file.c_str());
     return 1;

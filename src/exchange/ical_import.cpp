@@ -444,7 +444,7 @@ bool IsItem(std::string_view name) {
 
 // False unless the text is plainly a row of calendars, each BEGIN with its
 // END, no BEGIN or END line folded, nothing but blank lines between them.
-bool FindCalendars(const std::string& text, std::vector<CalendarSpan>& out) {
+bool FindCalendars(std::string_view text, std::vector<CalendarSpan>& out) {
   // The library reads the text as a C string: up to its first NUL.
   const std::size_t size = std::min(text.size(), text.find('\0'));
   std::vector<std::string_view> open;
@@ -491,10 +491,11 @@ bool FindCalendars(const std::string& text, std::vector<CalendarSpan>& out) {
 // once, then each item alone, walked inside the frame so that its TZIDs find
 // the calendar's zones, and freed; so the parsed tree of the whole file is
 // never in memory at once. Any other text is parsed whole.
-void ParseAndWalk(const std::string& text, Reader& reader) {
+void ParseAndWalk(std::string_view text, Reader& reader) {
   std::vector<CalendarSpan> calendars;
   if (reader.options.libraryOnly || !FindCalendars(text, calendars)) {
-    icalcomponent* root = icalparser_parse_string(text.c_str());
+    const std::string whole(text);  // the library reads a C string
+    icalcomponent* root = icalparser_parse_string(whole.c_str());
     if (root != nullptr) {
       reader.Walk(root);
       icalcomponent_free(root);
@@ -506,14 +507,14 @@ void ParseAndWalk(const std::string& text, Reader& reader) {
     piece.clear();
     std::size_t from = c.begin;
     for (const auto& [b, e] : c.items) {
-      piece.append(text, from, b - from);
+      piece.append(text.substr(from, b - from));
       from = e;
     }
-    piece.append(text, from, c.end - from);
+    piece.append(text.substr(from, c.end - from));
     icalcomponent* frame = icalparser_parse_string(piece.c_str());
     if (frame == nullptr || icalcomponent_isa(frame) != ICAL_VCALENDAR_COMPONENT) {
       if (frame != nullptr) icalcomponent_free(frame);
-      piece.assign(text, c.begin, c.end - c.begin);
+      piece.assign(text.substr(c.begin, c.end - c.begin));
       if (icalcomponent* whole = icalparser_parse_string(piece.c_str()); whole != nullptr) {
         reader.Walk(whole);
         icalcomponent_free(whole);
@@ -522,8 +523,8 @@ void ParseAndWalk(const std::string& text, Reader& reader) {
     }
     reader.Walk(frame);
     for (const auto& [b, e] : c.items) {
-      if (reader.Plain(std::string_view(text).substr(b, e - b))) continue;
-      piece.assign(text, b, e - b);
+      if (reader.Plain(text.substr(b, e - b))) continue;
+      piece.assign(text.substr(b, e - b));
       icalcomponent* item = icalparser_parse_string(piece.c_str());
       if (item == nullptr) continue;
       icalcomponent_add_component(frame, item);
@@ -565,7 +566,21 @@ std::vector<IncomingEvent> ReadCalendar(const std::string& icsText, const Import
   return std::move(reader.events);
 }
 
+namespace {
+ImportResult ImportText(std::string_view icsText, const ImportOptions& options, const std::function<void()>& read);
+}  // namespace
+
 ImportResult ImportCalendar(std::string icsText, const ImportOptions& options) {
+  return ImportText(icsText, options, [&icsText] { std::string().swap(icsText); });
+}
+
+ImportResult ImportCalendar(plat::FileText& icsText, const ImportOptions& options) {
+  return ImportText(icsText.Text(), options, [&icsText] { icsText.Free(); });
+}
+
+namespace {
+
+ImportResult ImportText(std::string_view icsText, const ImportOptions& options, const std::function<void()>& read) {
   ImportResult result;
   Reader reader{options, result, {}, {}};
   {
@@ -573,7 +588,7 @@ ImportResult ImportCalendar(std::string icsText, const ImportOptions& options) {
     const plat::QuietStderr quiet;
     ParseAndWalk(icsText, reader);  // the events are read; copies of the to-dos stay
   }
-  std::string().swap(icsText);  // the text is not needed while they are placed
+  read();  // the text is not needed while they are placed
   struct Freed {
     std::vector<icalcomponent*>& todos;
     ~Freed() {
@@ -607,5 +622,7 @@ ImportResult ImportCalendar(std::string icsText, const ImportOptions& options) {
   }
   return result;
 }
+
+}  // namespace
 
 }  // namespace exchange
