@@ -20,7 +20,9 @@ fresh() {  # fresh DIR: an empty data directory as the data-file creator makes i
 
 echo "Making the data (${days} days, ${cards} cards)..."
 fresh "$work/full"
-rm -f "$work/full/HAPPOINT.DAT" "$work/full/HDAILY.DAT" "$work/full/HBPHONE.dat"
+# The creator's empty files go, in whatever case it spells them, so that the
+# generators' files are the only ones of their names.
+find "$work/full" -maxdepth 1 \( -iname HAPPOINT.DAT -o -iname HDAILY.DAT -o -iname HBPHONE.DAT \) -delete
 "$build/dkbench-data" calendar "$work/full" "$days"
 "$build/dkbench-data" phone "$work/full" "$cards"
 (cd "$work/full" && "$build/dkmake" >/dev/null 2>&1)
