@@ -10,11 +10,11 @@
 // them, in the card's order, as "LABEL: value".
 #include "exchange/vcard.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
-#include <algorithm>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "exchange/cli.h"
