@@ -461,8 +461,7 @@ void ImportInto(std::string_view vcfText, bool dryRun, VcardImport& result) {
   plat::IoResult();
   phonebook::OpenPhoneFile(phonebook::kPhoneFile);
   phonebook::CountPhoneRecords();
-  std::uint32_t count = phonebook::phoneCount;
-  phonebook::ScanPhoneFields(count, 1, 2, [&](std::uint32_t n, const std::string_view* f) {
+  phonebook::ScanPhoneFields(phonebook::phoneCount, 1, 2, [&](std::uint32_t n, const std::string_view* f) {
     if (f[0].empty() && f[1].empty()) {
       freeRecords.push_back(n);
     } else {
@@ -548,7 +547,6 @@ void ImportInto(std::string_view vcfText, bool dryRun, VcardImport& result) {
         if (adding.empty()) adding.resize(kAddedPerWrite * phonebook::kPhoneRecordSize);
         std::memcpy(adding.data() + inRun++ * phonebook::kPhoneRecordSize, c.bytes, phonebook::kPhoneRecordSize);
         if (inRun == kAddedPerWrite) addRun();
-        ++count;
       });
   addRun();
   if (opened) phonebook::ClosePhoneFile();

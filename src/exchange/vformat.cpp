@@ -45,25 +45,11 @@ std::string& NextPart(std::vector<std::string>& parts, std::size_t& used) {
 void SplitValue(std::string_view value, char sep, std::vector<std::string>& parts) {
   std::size_t used = 0;
   std::string* part = &NextPart(parts, used);
-  if (std::memchr(value.data(), '\\', value.size()) == nullptr) {
-    // Nothing escaped (most values): the parts are copied whole.
-    for (std::size_t at = 0;;) {
-      const void* found = std::memchr(value.data() + at, sep, value.size() - at);
-      const std::size_t stop =
-          found == nullptr ? value.size() : static_cast<std::size_t>(static_cast<const char*>(found) - value.data());
-      part->append(value.data() + at, stop - at);  // to the emptied part: cheaper than assign
-      if (found == nullptr) break;
-      part = &NextPart(parts, used);
-      at = stop + 1;
-    }
-    parts.resize(used);
-    return;
-  }
   std::size_t at = 0;
   while (at < value.size()) {
     std::size_t stop = at;
     while (stop < value.size() && value[stop] != '\\' && value[stop] != sep) ++stop;
-    part->append(value.data() + at, stop - at);
+    part->append(value.data() + at, stop - at);  // to the emptied part: cheaper than assign
     if (stop == value.size()) break;
     if (value[stop] == sep) {
       part = &NextPart(parts, used);
@@ -401,44 +387,6 @@ std::string ContentLine(const std::string& nameAndParams, const std::vector<std:
 
 namespace {
 
-// The cards of `text` read one after another, each into a card that
-// `whole` gives: `whole(card, count)` is told that `card` is complete with
-// its first `count` properties and returns the card to read the next into.
-// Each line is read into the card's next property, whose strings and
-// vectors keep their room from the card that was read there before; only a
-// line that is a property of the card counts it. The slots past a card's
-// own go to `pool` (Trim), and a card that needs more takes them back.
-template <typename Whole>
-void ReadCards(std::string_view text, VCard* card, std::vector<VProperty>& pool, Whole&& whole) {
-  std::size_t count = 0;
-  LineRoom room;
-  bool started = false;  // a BEGIN was seen: the card is whole at the next BEGIN or the end
-  bool inside = false;
-  ForEachUnfolded(text, [&](std::string_view line) {
-    if (count == card->properties.size()) {
-      if (pool.empty()) {
-        card->properties.emplace_back();
-      } else {
-        card->properties.push_back(std::move(pool.back()));
-        pool.pop_back();
-      }
-    }
-    VProperty& p = card->properties[count];
-    if (!ParseLine(line, p, room)) return;
-    if (p.name == std::string_view("BEGIN") && NamesVCard(p)) {
-      if (started) card = whole(card, count);
-      count = 0;
-      started = true;
-      inside = true;
-    } else if (p.name == std::string_view("END") && NamesVCard(p)) {
-      inside = false;
-    } else if (inside) {
-      ++count;
-    }
-  });
-  if (started) whole(card, count);
-}
-
 // The card left with its first `count` properties, the others moved to `pool`.
 void Trim(VCard& card, std::size_t count, std::vector<VProperty>& pool) {
   while (card.properties.size() > count) {
@@ -450,13 +398,44 @@ void Trim(VCard& card, std::size_t count, std::vector<VProperty>& pool) {
 }  // namespace
 
 void ForEachVCard(std::string_view text, const std::function<void(const VCard&)>& use) {
+  // Each line is read into the card's next property, whose strings and
+  // vectors keep their room from the card read there before; only a line
+  // that is a property of the card counts it. A card is handed on with its
+  // own `count` properties; the slots past them wait in `pool` (Trim), and a
+  // card that needs more takes them back.
   VCard card;
   std::vector<VProperty> pool;
-  ReadCards(text, &card, pool, [&](VCard* whole, std::size_t count) {
-    Trim(*whole, count, pool);
-    use(*whole);
-    return whole;
+  std::size_t count = 0;
+  LineRoom room;
+  bool started = false;  // a BEGIN was seen: the card is handed on at the next BEGIN or the end
+  bool inside = false;
+  const auto handOn = [&] {
+    Trim(card, count, pool);
+    use(card);
+  };
+  ForEachUnfolded(text, [&](std::string_view line) {
+    if (count == card.properties.size()) {
+      if (pool.empty()) {
+        card.properties.emplace_back();
+      } else {
+        card.properties.push_back(std::move(pool.back()));
+        pool.pop_back();
+      }
+    }
+    VProperty& p = card.properties[count];
+    if (!ParseLine(line, p, room)) return;
+    if (p.name == std::string_view("BEGIN") && NamesVCard(p)) {
+      if (started) handOn();
+      count = 0;
+      started = true;
+      inside = true;
+    } else if (p.name == std::string_view("END") && NamesVCard(p)) {
+      inside = false;
+    } else if (inside) {
+      ++count;
+    }
   });
+  if (started) handOn();
 }
 
 std::vector<VCard> ParseVCards(std::string_view text) {
